@@ -1,0 +1,66 @@
+#include "core/command_line.h"
+
+#include <charconv>
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult r;
+    CommandLine& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames" || a == "--autoplay") {
+            if (!value(v)) return r;
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 0) {
+                r.error = "option " + a + " needs a whole number, not '" + v + "'";
+                return r;
+            }
+            (a == "--frames" ? o.frames : o.autoplay) = n;
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            uint64_t s = 0;
+            if (!ParseNumber(v, s)) {
+                r.error = "option --seed needs a whole number, not '" + v + "'";
+                return r;
+            }
+            o.seed = s;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return r;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return r;
+        } else if (a == "--log-level") {
+            if (!value(o.logLevel)) return r;
+            if (o.logLevel != "info" && o.logLevel != "warning" && o.logLevel != "error") {
+                r.error =
+                    "option --log-level takes info, warning or error, not '" + o.logLevel + "'";
+                return r;
+            }
+        } else {
+            r.error = "unknown option: " + a;
+            return r;
+        }
+    }
+    return r;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The game's command line:
+//   washday [--headless] [--frames N] [--scene NAME] [--seed S] [--data-dir DIR]
+//           [--assets DIR] [--log-level info|warning|error] [--screenshot PATH]
+//           [--autoplay N]
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    int frames = 0;  // 0: run until the game is closed
+    std::string scene;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string logLevel;
+    std::string screenshot;
+    int autoplay = 0;
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    std::string error;  // one line naming the faulty option; empty when fine
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);

@@ -1,0 +1,5 @@
+#include "core/main_scene.h"
+
+void MainScene::Start() {
+    engine::LoadScene(nextSceneName);
+}

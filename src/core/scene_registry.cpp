@@ -1,0 +1,12 @@
+#include "core/scene_registry.h"
+
+#include "engine/core/world.h"
+
+// One builder per scene, each in the builder file next to its components.
+void BuildMainScene(engine::Scene& scene);
+void BuildTitleScene(engine::Scene& scene);
+
+void RegisterGameScenes(engine::World& world) {
+    world.RegisterScene("Main", BuildMainScene);
+    world.RegisterScene("Title", BuildTitleScene);
+}

@@ -1,0 +1,31 @@
+#include <chrono>
+#include <thread>
+
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+
+namespace engine {
+
+bool HeadlessPlatform::Init(World& world) {
+    world.input.touchSupported = false;
+    return true;
+}
+
+int RunLoop(World& world, Platform& platform, int maxFrames) {
+    int frames = 0;
+    while ((maxFrames <= 0 || frames < maxFrames) && !world.IsQuitRequested()) {
+        if (!platform.PumpEvents(world)) break;
+        if (platform.IsPaused()) {
+            // In the background: no frames, no time, and no busy wait.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        double delta = platform.NextFrameDelta(world);
+        world.Step(delta);
+        platform.Present(world);
+        ++frames;
+    }
+    return frames;
+}
+
+}  // namespace engine
