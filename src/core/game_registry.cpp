@@ -1,5 +1,6 @@
 #include "core/game_registry.h"
 
+#include "app_system/thread_manager.h"
 #include "core/game_setting.h"
 #include "core/i_game_registry.h"
 #include "engine/input/input.h"

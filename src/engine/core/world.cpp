@@ -317,8 +317,10 @@ void World::Deactivate(GameObject& o) {
 
 void World::Destroy(GameObject* object) {
     if (!object || object->destroying_) return;
+    // Its sequences stop now: nothing runs on behalf of an object on its way out.
     std::function<void(GameObject&)> mark = [&](GameObject& o) {
         o.destroying_ = true;
+        for (auto& c : o.components_) StopSequencesOf(*c);
         for (auto& c : o.children_) mark(*c);
     };
     mark(*object);
@@ -328,6 +330,7 @@ void World::Destroy(GameObject* object) {
 void World::Destroy(Component* component) {
     if (!component || component->destroying_) return;
     component->destroying_ = true;
+    StopSequencesOf(*component);
     destroyComponents_.push_back(component);
 }
 
@@ -386,6 +389,25 @@ void World::ForEachObject(const std::function<void(GameObject&)>& visit, bool in
     };
     for (size_t i = 0; i < active_->roots_.size(); ++i) walk(walk, *active_->roots_[i]);
     for (size_t i = 0; i < persistent_.roots_.size(); ++i) walk(walk, *persistent_.roots_[i]);
+}
+
+GameObject* World::FindWithTag(std::string_view tag) {
+    GameObject* found = nullptr;
+    auto walk = [&](auto& self, GameObject& o) -> bool {
+        if (o.destroying_ || !o.activeInHierarchy_) return false;
+        if (o.tag == tag) {
+            found = &o;
+            return true;
+        }
+        for (auto& child : o.children_)
+            if (self(self, *child)) return true;
+        return false;
+    };
+    for (auto& root : active_->roots_)
+        if (walk(walk, *root)) return found;
+    for (auto& root : persistent_.roots_)
+        if (walk(walk, *root)) return found;
+    return nullptr;
 }
 
 void World::FindFirstImpl(const std::function<bool(Component&)>& match) {

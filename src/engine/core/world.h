@@ -70,6 +70,10 @@ class World {
         exitCode_ = exitCode;
     }
     bool IsQuitRequested() const { return quitRequested_; }
+    // Set by the run loop while the game is in the background (focus lost):
+    // no frames run then, and the audio output goes silent.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool IsPaused() const { return paused_; }
     int ExitCode() const { return exitCode_; }
 
     // --- Scenes ---
@@ -97,6 +101,8 @@ class World {
 
     // Walks every object of the loaded scenes, active scene first, depth first.
     void ForEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive);
+    // First active object with this tag, or nothing.
+    GameObject* FindWithTag(std::string_view tag);
     // First live component of type T on an active object of the loaded scenes.
     template <class T>
     T* FindFirst() {
@@ -170,6 +176,7 @@ class World {
 
     static World* current_;
     bool quitRequested_ = false;
+    bool paused_ = false;
     int exitCode_ = 0;
     double fixedAccumulator_ = 0;
 

@@ -96,6 +96,12 @@ float Screen::Dpi() {
 bool Screen::FullScreen() {
     return S().fullScreen;
 }
+ScreenRect Screen::SafeArea() {
+    const ScreenState& s = S();
+    if (s.safeArea.width <= 0 || s.safeArea.height <= 0)
+        return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+    return s.safeArea;
+}
 void Screen::SetResolution(int width, int height, bool fullScreen, int refreshRate) {
     auto& s = S();
     s.width = width;

@@ -49,12 +49,21 @@ class ScriptedPointer {
     static void Release(glm::vec2 position);
 };
 
+// A rectangle of the screen in pixels, origin bottom-left.
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+
 struct ScreenState {
     int width = 540;
     int height = 960;
     float dpi = 160.0f;
     bool fullScreen = false;
     bool focused = true;
+    // The part of the screen clear of notches and rounded corners, as the
+    // device reports it; empty (the default) means the whole screen.
+    ScreenRect safeArea;
 };
 
 class Screen {
@@ -63,6 +72,8 @@ class Screen {
     static int Height();
     static float Dpi();
     static bool FullScreen();
+    // The safe area in pixels; the whole screen when the device reports none.
+    static ScreenRect SafeArea();
     // Asks the platform for a new size; headless it takes effect at once.
     static void SetResolution(int width, int height, bool fullScreen, int refreshRate);
 };

@@ -15,7 +15,8 @@ int RunLoop(World& world, Platform& platform, int maxFrames) {
     int frames = 0;
     while ((maxFrames <= 0 || frames < maxFrames) && !world.IsQuitRequested()) {
         if (!platform.PumpEvents(world)) break;
-        if (platform.IsPaused()) {
+        world.SetPaused(platform.IsPaused());
+        if (world.IsPaused()) {
             // In the background: no frames, no time, and no busy wait.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
