@@ -6,13 +6,19 @@
 #include <vector>
 
 #include "core/command_line.h"
+#include "core/game_registry.h"
 #include "core/main_scene.h"
 #include "core/scene_registry.h"
+#include "debug/auto_play_registry.h"
+#include "debug/auto_player.h"
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/sdl_platform.h"
 #include "engine/random/random.h"
+#include "engine/store/save_store.h"
 
 namespace {
 engine::LogType LevelFromName(const std::string& name) {
@@ -37,6 +43,7 @@ int main(int argc, char** argv) {
     else
         engine::Random::SeedFromEntropy();
     if (!options.assetsDir.empty()) engine::Assets::SetRoot(options.assetsDir);
+    if (!options.dataDir.empty()) engine::SaveStore::SetDataDir(options.dataDir);
 
     engine::World world;
     RegisterGameScenes(world);
@@ -51,10 +58,23 @@ int main(int argc, char** argv) {
     world.AddSceneLoadedListener(
         [](const std::string& name) { std::cout << "scene " << name << std::endl; });
 
-    std::unique_ptr<engine::Platform> platform = std::make_unique<engine::HeadlessPlatform>();
+    std::unique_ptr<engine::Platform> platform;
+    if (options.headless)
+        platform = std::make_unique<engine::HeadlessPlatform>();
+    else
+        platform = std::make_unique<engine::SdlPlatform>();
     if (!platform->Init(world)) return 1;
+    // Headless runs never open a sound device: sources still advance by game time.
+    if (!options.headless) world.GetSystem<engine::AudioSystem>().OpenDevice();
 
     world.LoadSceneNow("Main");
+    if (options.autoplay > 0) {
+        // The built-in player lives on the resident root object, across scenes.
+        RegisterAutoPlayStrategies();
+        GameRegistry* root = GameRegistry::Instance();
+        if (!root) return 1;
+        root->gameObject().AddComponent<AutoPlayer>()->visitCount = options.autoplay;
+    }
     engine::RunLoop(world, *platform, options.frames);
     if (!options.screenshot.empty() && !platform->SaveScreenshot(world, options.screenshot)) {
         engine::Log::Error("No frame to write to " + options.screenshot);

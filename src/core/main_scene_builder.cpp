@@ -1,16 +1,22 @@
 // Scene "Main": the resident root object with its services, and the boot
 // controller that moves on once they are set up.
 #include "app_system/thread_manager.h"
+#include "core/app_manager.h"
 #include "core/game_registry.h"
 #include "core/game_setting_asset.h"
 #include "core/game_variant.h"
 #include "core/main_scene.h"
+#include "sound/sound_manager.h"
 
 void BuildMainScene(engine::Scene&) {
     engine::GameObject* root = engine::CreateGameObject("GameRegistry");
     root->AddComponent<GameRegistry>();
     root->AddComponent<GameVariant>();
+    root->AddComponent<AppManager>();
     root->AddComponent<app_system::ThreadManager>();
+
+    engine::GameObject* sound = engine::CreateGameObject("SoundManager", &root->transform);
+    sound->AddComponent<SoundManager>();
 
     engine::GameObject* controller = engine::CreateGameObject("MainScene");
     controller->AddComponent<MainScene>()->gameSetting = DefaultGameSettingAsset();

@@ -5,8 +5,12 @@
 // One builder per scene, each in the builder file next to its components.
 void BuildMainScene(engine::Scene& scene);
 void BuildTitleScene(engine::Scene& scene);
+void BuildGameScene(engine::Scene& scene);
+void BuildGame1Scene(engine::Scene& scene);
 
 void RegisterGameScenes(engine::World& world) {
     world.RegisterScene("Main", BuildMainScene);
     world.RegisterScene("Title", BuildTitleScene);
+    world.RegisterScene("Game", BuildGameScene);
+    world.RegisterScene("Game1_CatchTheLaundry", BuildGame1Scene);
 }

@@ -3,7 +3,9 @@
 // test asks for. Offers frame stepping, taps and drags through the scripted
 // pointer, and the captured log.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/main_scene.h"
@@ -11,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/store/save_store.h"
 
 class GameFixture : public ::testing::Test {
   protected:
@@ -18,7 +21,16 @@ class GameFixture : public ::testing::Test {
     engine::LogCapture log;
     std::vector<std::string> loadedScenes;
 
+    std::filesystem::path dataDir;
+
     void SetUp() override {
+        // Each test plays on a fresh device: its own, empty data folder.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("washday-test-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
+                   "-" + info->name());
+        std::filesystem::remove_all(dataDir);
+        engine::SaveStore::SetDataDir(dataDir);
         engine::Log::SetConsoleEnabled(false);
         RegisterGameScenes(world);
         world.AddSceneLoadedListener([this](const std::string& n) { loadedScenes.push_back(n); });
@@ -27,6 +39,9 @@ class GameFixture : public ::testing::Test {
         engine::Log::SetConsoleEnabled(true);
         engine::Log::SetFilter(engine::LogType::Info);
         MainScene::nextSceneName = "Title";
+        engine::SaveStore::SetDataDir("");
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
     }
     // Boots through "Main" and runs frames until `scene` is active.
     void Boot(const std::string& scene = "Title") {

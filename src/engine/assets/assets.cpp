@@ -16,8 +16,10 @@ fs::path DefaultRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        fs::path beside = exe.parent_path() / "assets";
-        if (fs::is_directory(beside, ec)) return beside;
+        // Installed: assets beside the executable; in a build tree: one level up.
+        for (fs::path dir :
+             {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+            if (fs::is_directory(dir, ec)) return dir;
     }
     return "assets";
 }

@@ -13,8 +13,9 @@ namespace engine {
 
 class Assets {
   public:
-    // Root folder of the assets (--assets DIR). Defaults to "assets" beside the
-    // executable, then the WASHDAY_ASSETS environment variable when set.
+    // Root folder of the assets (--assets DIR). Defaults to the WASHDAY_ASSETS
+    // environment variable when set, else "assets" beside the executable or in
+    // its parent folder (the build tree).
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
 

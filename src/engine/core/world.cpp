@@ -169,6 +169,10 @@ int World::AddSceneLoadedListener(std::function<void(const std::string&)> listen
     return nextListener_++;
 }
 
+void World::RemoveSceneLoadedListener(int id) {
+    std::erase_if(sceneListeners_, [id](auto& p) { return p.first == id; });
+}
+
 void World::UnloadActiveScene() {
     if (!active_) return;
     for (auto& root : active_->roots_)

@@ -88,6 +88,7 @@ class World {
     Scene& GetPersistentScene() { return persistent_; }
     // Called after each scene load with the new scene's name.
     int AddSceneLoadedListener(std::function<void(const std::string&)> listener);
+    void RemoveSceneLoadedListener(int id);
 
     // --- Objects ---
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);

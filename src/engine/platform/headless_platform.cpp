@@ -1,6 +1,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 
@@ -15,7 +16,10 @@ int RunLoop(World& world, Platform& platform, int maxFrames) {
     int frames = 0;
     while ((maxFrames <= 0 || frames < maxFrames) && !world.IsQuitRequested()) {
         if (!platform.PumpEvents(world)) break;
-        world.SetPaused(platform.IsPaused());
+        if (platform.IsPaused() != world.IsPaused()) {
+            world.SetPaused(platform.IsPaused());
+            world.GetSystem<AudioSystem>().SetPaused(world.IsPaused());
+        }
         if (world.IsPaused()) {
             // In the background: no frames, no time, and no busy wait.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -1,0 +1,164 @@
+#include "core/app_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/records/csv_parser.h"
+#include "engine/assets/assets.h"
+#include "engine/log/log.h"
+#include "engine/random/random.h"
+#include "sound/sound_manager.h"
+
+namespace {
+
+template <class Row>
+const std::vector<Row>* LoadTable(std::optional<std::vector<Row>>& cache, const char* asset) {
+    if (!cache) {
+        // A table that isn't shipped (a mini-game not in this build) is simply empty.
+        if (!engine::Assets::Exists(asset)) return nullptr;
+        auto text = engine::Assets::LoadText(asset);
+        if (!text) return nullptr;
+        auto rows = CsvParser::Parse<Row>(*text);
+        if (!rows) return nullptr;
+        cache = std::move(*rows);
+    }
+    return &*cache;
+}
+
+template <class Row>
+bool Covers(const std::vector<Row>* rows, int level) {
+    if (!rows) return false;
+    return std::any_of(rows->begin(), rows->end(),
+                       [&](const Row& r) { return r.minLevel <= level && level <= r.maxLevel; });
+}
+
+template <class Row>
+int DrawStage(const std::vector<Row>* rows, int level) {
+    if (!rows || rows->empty()) return 1;
+    std::vector<const Row*> candidates;
+    for (const Row& r : *rows)
+        if (r.minLevel <= level && level <= r.maxLevel) candidates.push_back(&r);
+    if (candidates.empty())
+        for (const Row& r : *rows) candidates.push_back(&r);
+    return candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))]->id;
+}
+
+}  // namespace
+
+void AppManager::LoadSaveData() {
+    saveData.Load();
+}
+
+void AppManager::LoadOptionData() {
+    optionData.Load();
+    if (!optionData.IsExist()) {
+        optionData.Init();
+        optionData.Save();
+    }
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->SetMute<template_::BGMContainer>(optionData.isMuteBgm, true);
+        sound->SetMute<template_::SEContainer>(optionData.isMuteSe, true);
+    }
+}
+
+void AppManager::GameClear() {
+    saveData.Load();
+    saveData.isCleared = true;
+    saveData.Save();
+}
+
+void AppManager::GoToNextGameScene() {
+    saveData.Load();
+    int previous = 0;
+    if (saveData.isCleared) {
+        saveData.level =
+            std::clamp(saveData.level + 1, GameConstant::MIN_LEVEL, GameConstant::MAX_LEVEL);
+        saveData.isCleared = false;
+        previous = saveData.gameType;
+    } else {
+        saveData.level =
+            std::clamp(saveData.level, GameConstant::MIN_LEVEL, GameConstant::MAX_LEVEL);
+        if (saveData.gameType >= 1 && saveData.gameType <= 5) {
+            // Not cleared: the same stage of the same mini-game again.
+            saveData.Save();
+            GoTotGameScene(static_cast<GameType>(saveData.gameType));
+            return;
+        }
+    }
+    saveData.gameType = SelectGameType(saveData.level, previous);
+    saveData.stageId = SelectStageId(saveData.level, saveData.gameType);
+    saveData.Save();
+    GoTotGameScene(static_cast<GameType>(saveData.gameType));
+}
+
+int AppManager::SelectGameType(int level, int beforeGameType) {
+    std::vector<int> candidates;
+    if (Covers(GetMasterGame1StageDataList(), level)) candidates.push_back(1);
+    if (Covers(GetMasterGame2StageDataList(), level)) candidates.push_back(2);
+    if (Covers(GetMasterGame3StageDataList(), level)) candidates.push_back(3);
+    if (Covers(GetMasterGame4StageDataList(), level)) candidates.push_back(4);
+    if (Covers(GetMasterGame5StageDataList(), level)) candidates.push_back(5);
+    std::erase(candidates, beforeGameType);
+    if (candidates.empty()) return static_cast<int>(GameType::Game1);
+    return candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
+}
+
+int AppManager::SelectStageId(int level, int gameType) {
+    switch (gameType) {
+        case 1:
+            return DrawStage(GetMasterGame1StageDataList(), level);
+        case 2:
+            return DrawStage(GetMasterGame2StageDataList(), level);
+        case 3:
+            return DrawStage(GetMasterGame3StageDataList(), level);
+        case 4:
+            return DrawStage(GetMasterGame4StageDataList(), level);
+        case 5:
+            return DrawStage(GetMasterGame5StageDataList(), level);
+        default:
+            engine::Log::Error("Not Found GameType: " + std::to_string(gameType));
+            return 1;
+    }
+}
+
+const char* AppManager::SceneNameOf(int gameType) {
+    switch (gameType) {
+        case 1:
+            return "Game1_CatchTheLaundry";
+        case 2:
+            return "Game2_MixDetergent";
+        case 3:
+            return "Game3_IronTheLaundry";
+        case 4:
+            return "Game4_ThrowHanger";
+        case 5:
+            return "Game5_RemoveStains";
+        default:
+            return nullptr;
+    }
+}
+
+void AppManager::GoTotGameScene(GameType gameType) {
+    const char* scene = SceneNameOf(static_cast<int>(gameType));
+    if (!scene) {
+        engine::Log::Error("Not Found GameType: " + std::to_string(static_cast<int>(gameType)));
+        return;
+    }
+    engine::LoadScene(scene);
+}
+
+const std::vector<MasterGame1StageData>* AppManager::GetMasterGame1StageDataList() {
+    return LoadTable(game1StageList, "MasterData/Game1Stage");
+}
+const std::vector<MasterGame2StageData>* AppManager::GetMasterGame2StageDataList() {
+    return LoadTable(game2StageList, "MasterData/Game2Stage");
+}
+const std::vector<MasterGame3StageData>* AppManager::GetMasterGame3StageDataList() {
+    return LoadTable(game3StageList, "MasterData/Game3Stage");
+}
+const std::vector<MasterGame4StageData>* AppManager::GetMasterGame4StageDataList() {
+    return LoadTable(game4StageList, "MasterData/Game4Stage");
+}
+const std::vector<MasterGame5StageData>* AppManager::GetMasterGame5StageDataList() {
+    return LoadTable(game5StageList, "MasterData/Game5Stage");
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Chooses the next mini-game and stage after every result, records the choice
+// and loads the mini-game's scene.
+#include <optional>
+#include <vector>
+
+#include "app_system/component_singleton.h"
+#include "core/game_type.h"
+#include "core/records/master_stage_data.h"
+#include "core/records/option_data.h"
+#include "core/records/save_data.h"
+
+class AppManager : public app_system::ComponentSingleton<AppManager> {
+  public:
+    template_::SaveData saveData;
+    template_::OptionData optionData;
+    std::optional<std::vector<MasterGame1StageData>> game1StageList;
+    std::optional<std::vector<MasterGame2StageData>> game2StageList;
+    std::optional<std::vector<MasterGame3StageData>> game3StageList;
+    std::optional<std::vector<MasterGame4StageData>> game4StageList;
+    std::optional<std::vector<MasterGame5StageData>> game5StageList;
+
+    int CurrentLevel() const { return saveData.level; }
+    int CurrentGameType() const { return saveData.gameType; }
+    int CurrentStageId() const { return saveData.stageId; }
+
+    void LoadSaveData();
+    void LoadOptionData();
+    void GameClear();
+    void GoToNextGameScene();
+
+    // Empty when the table is missing or does not parse (then the next call tries again).
+    const std::vector<MasterGame1StageData>* GetMasterGame1StageDataList();
+    const std::vector<MasterGame2StageData>* GetMasterGame2StageDataList();
+    const std::vector<MasterGame3StageData>* GetMasterGame3StageDataList();
+    const std::vector<MasterGame4StageData>* GetMasterGame4StageDataList();
+    const std::vector<MasterGame5StageData>* GetMasterGame5StageDataList();
+
+    // The scene name of each mini-game.
+    static const char* SceneNameOf(int gameType);
+
+  private:
+    int SelectGameType(int level, int beforeGameType);
+    int SelectStageId(int level, int gameType);
+    void GoTotGameScene(GameType gameType);
+};

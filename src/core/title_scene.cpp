@@ -1,0 +1,30 @@
+#include "core/title_scene.h"
+
+#include "core/app_manager.h"
+#include "sound/sound_manager.h"
+
+void RestartTitleMusic() {
+    SoundManager* sound = SoundManager::Instance();
+    if (!sound) return;
+    auto playing = sound->GetPlaying<template_::BGMContainer>();
+    if (!playing.empty())
+        sound->Stop<template_::BGMContainer>(playing.front());
+    else
+        sound->Stop<template_::BGMContainer>();
+    sound->Play<template_::BGMContainer>("BGM_001");
+}
+
+void TitleScene::Start() {
+    RestartTitleMusic();
+}
+
+void InGameScene::Start() {
+    RestartTitleMusic();
+}
+
+void StartScene::Start() {
+    AppManager* app = AppManager::Instance();
+    app->LoadSaveData();
+    app->LoadOptionData();
+    app->GoToNextGameScene();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Controllers of "Title" and of in-game scenes that restart the title music,
+// and of the routing scene "Game".
+#include "core/scene_base.h"
+
+class TitleScene : public SceneBase {
+  public:
+    void Start() override;
+};
+
+class InGameScene : public SceneBase {
+  public:
+    void Start() override;
+};
+
+class StartScene : public SceneBase {
+  public:
+    void Start() override;
+};
+
+// Restarts "BGM_001" from its beginning.
+void RestartTitleMusic();

@@ -1,0 +1,7 @@
+#include "debug/auto_play_registry.h"
+
+#include "game1/game1_auto_play.h"
+
+void RegisterAutoPlayStrategies() {
+    RegisterGame1AutoPlay();
+}

@@ -1,0 +1,108 @@
+#include "debug/auto_player.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "core/app_manager.h"
+#include "engine/input/input.h"
+#include "engine/time/time.h"
+
+namespace {
+std::string SceneName() {
+    engine::Scene* s = engine::World::Current().GetActiveScene();
+    return s ? s->GetName() : "";
+}
+}  // namespace
+
+std::map<std::string, AutoPlayer::Factory>& AutoPlayer::Strategies() {
+    static std::map<std::string, Factory> strategies;
+    return strategies;
+}
+
+void AutoPlayer::RegisterStrategy(const std::string& sceneName, Factory factory) {
+    Strategies()[sceneName] = std::move(factory);
+}
+
+void AutoPlayer::BeginScene(const std::string& name) {
+    currentScene = name;
+    auto it = Strategies().find(name);
+    strategy = it == Strategies().end() ? nullptr : it->second();
+    lastProgress = engine::Time::GameTime();
+    titleWaitFrames = 0;
+}
+
+void AutoPlayer::Awake() {
+    engine::Ref<AutoPlayer> self = this;
+    listener = engine::World::Current().AddSceneLoadedListener([self](const std::string&) {
+        if (self) self->sceneLoaded = true;
+    });
+}
+
+void AutoPlayer::OnDestroy() {
+    engine::World::Current().RemoveSceneLoadedListener(listener);
+}
+
+void AutoPlayer::Update() {
+    std::string scene = SceneName();
+    if (sceneLoaded || scene != currentScene) {
+        sceneLoaded = false;
+        BeginScene(scene);
+    }
+    double now = engine::Time::GameTime();
+
+    if (finishing) {
+        // The last result tap has been handled once the next scene is asked for.
+        if (scene != finishScene || ++finishFrames > 10) Finish();
+        return;
+    }
+
+    if (scene == "Title" && !titleTapped) {
+        // Let the title settle for a moment, as a person would, then press start.
+        if (++titleWaitFrames == 30) {
+            glm::vec2 start{engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.28f};
+            engine::ScriptedPointer::Press(start);
+            engine::ScriptedPointer::Release(start);
+            titleTapped = true;
+            lastProgress = now;
+        }
+    } else if (strategy) {
+        std::string before = strategy->Status();
+        bool tapped = strategy->Step();
+        if (strategy->Status() != before) lastProgress = now;
+        if (tapped) {
+            lastProgress = now;
+            ++visitsDone;
+            AppManager* app = AppManager::Instance();
+            const auto& record = app->saveData;
+            std::cout << "visit " << visitsDone << " level " << record.level << " game "
+                      << record.gameType << " stage " << record.stageId << " grade "
+                      << strategy->Grade() << " " << (record.isCleared ? "cleared" : "failed")
+                      << std::endl;
+            if (visitsDone >= visitCount) {
+                finishing = true;
+                finishScene = scene;
+                finishFrames = 0;
+                return;
+            }
+        }
+    }
+
+    if (now - lastProgress > stuckSeconds) Stuck(strategy ? strategy->Status() : "waiting");
+}
+
+void AutoPlayer::Finish() {
+    int level = 0;
+    if (AppManager* app = AppManager::Instance()) {
+        app->LoadSaveData();
+        level = app->CurrentLevel();
+    }
+    std::cout << "autoplay done: " << visitsDone << " visits, level " << level << std::endl;
+    engine::World::Current().Quit(0);
+    SetEnabled(false);
+}
+
+void AutoPlayer::Stuck(const std::string& status) {
+    std::cout << "autoplay stuck: " << currentScene << " " << status << std::endl;
+    engine::World::Current().Quit(1);
+    SetEnabled(false);
+}

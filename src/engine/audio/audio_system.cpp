@@ -1,0 +1,146 @@
+#include "engine/audio/audio_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sample_ring.h"
+#include "engine/log/log.h"
+
+namespace engine {
+
+struct AudioSystem::Device {
+    Device() : ring(OUTPUT_RATE / 2, OUTPUT_CHANNELS) {}
+
+    // Runs on SDL's audio thread: copies queued samples out, silence when short.
+    static void SDLCALL Feed(void* userdata, Uint8* stream, int length) {
+        auto* device = static_cast<Device*>(userdata);
+        float* out = reinterpret_cast<float*>(stream);
+        const size_t wanted = static_cast<size_t>(length) / (sizeof(float) * OUTPUT_CHANNELS);
+        const size_t got = device->ring.Read(out, wanted);
+        if (got < wanted) {
+            std::memset(out + got * OUTPUT_CHANNELS, 0,
+                        (wanted - got) * OUTPUT_CHANNELS * sizeof(float));
+            device->underrunFrames.fetch_add(wanted - got, std::memory_order_relaxed);
+        }
+    }
+
+    SDL_AudioDeviceID id = 0;
+    SampleRing ring;
+    std::atomic<uint64_t> underrunFrames{0};
+    size_t targetFrames = DEVICE_BUFFER_FRAMES + QUEUE_AHEAD_FRAMES;
+};
+
+AudioSystem::AudioSystem() = default;
+
+AudioSystem::~AudioSystem() {
+    CloseDevice();
+    for (AudioSource* s : playing_) s->system_ = nullptr;
+}
+
+bool AudioSystem::OpenDevice() {
+    if (device_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("No audio output, sounds play silently: ") + SDL_GetError());
+        return false;
+    }
+    auto device = std::make_unique<Device>();
+    SDL_AudioSpec want{};
+    want.freq = OUTPUT_RATE;
+    want.format = AUDIO_F32SYS;
+    want.channels = OUTPUT_CHANNELS;
+    want.samples = DEVICE_BUFFER_FRAMES;
+    want.callback = &Device::Feed;
+    want.userdata = device.get();
+    SDL_AudioSpec have{};
+    // No allowed changes: SDL converts to whatever the hardware takes, so the
+    // callback always sees 48 kHz float stereo.
+    device->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device->id == 0) {
+        Log::Warning(std::string("No audio output, sounds play silently: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    device->targetFrames = static_cast<size_t>(std::max<int>(have.samples, 1)) + QUEUE_AHEAD_FRAMES;
+    device->targetFrames = std::min(device->targetFrames, device->ring.Capacity());
+    scratch_.assign(device->targetFrames * OUTPUT_CHANNELS, 0.0f);
+    device_ = std::move(device);
+    SDL_PauseAudioDevice(device_->id, paused_ ? 1 : 0);
+    return true;
+}
+
+void AudioSystem::CloseDevice() {
+    if (!device_) return;
+    // Closing waits for a running callback, so the ring can go afterwards.
+    SDL_CloseAudioDevice(device_->id);
+    device_.reset();
+    tails_.clear();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    paused_ = paused;
+    if (device_) SDL_PauseAudioDevice(device_->id, paused ? 1 : 0);
+}
+
+uint64_t AudioSystem::UnderrunFrames() const {
+    return device_ ? device_->underrunFrames.load(std::memory_order_relaxed) : 0;
+}
+
+void AudioSystem::Started(AudioSource& source) {
+    if (source.system_ == this) return;
+    source.system_ = this;
+    playing_.push_back(&source);
+}
+
+void AudioSystem::Stopped(AudioSource& source, bool fadeOut) {
+    if (source.system_ != this) return;
+    source.system_ = nullptr;
+    auto it = std::find(playing_.begin(), playing_.end(), &source);
+    if (it != playing_.end()) playing_.erase(it);
+    if (fadeOut && device_ && source.voice_.appliedGain > 0.0f && source.voice_.clip) {
+        AudioVoice tail = source.voice_;
+        tail.playing = true;
+        tail.gain = 0.0f;
+        tails_.push_back(std::move(tail));
+    }
+}
+
+void AudioSystem::LateUpdate(float deltaTime) {
+    if (paused_) return;
+    for (AudioSource* s : playing_) {
+        s->voice_.gain = s->mute ? 0.0f : s->volume_;
+        s->voice_.loop = s->loop;
+    }
+    if (device_)
+        MixToDevice();
+    else
+        for (AudioSource* s : playing_) Mixer::Advance(s->voice_, deltaTime);
+
+    // Sources whose one-shot ended are idle now.
+    std::erase_if(playing_, [](AudioSource* s) {
+        if (s->voice_.playing) return false;
+        s->system_ = nullptr;
+        return true;
+    });
+}
+
+void AudioSystem::MixToDevice() {
+    Device& device = *device_;
+    const size_t queued = device.ring.Size();
+    if (queued >= device.targetFrames) return;
+    const int frames = static_cast<int>(device.targetFrames - queued);
+    voiceList_.clear();
+    for (AudioSource* s : playing_) voiceList_.push_back(&s->voice_);
+    for (AudioVoice& t : tails_) voiceList_.push_back(&t);
+    mixer_.Mix(voiceList_.data(), static_cast<int>(voiceList_.size()), scratch_.data(), frames);
+    device.ring.Write(scratch_.data(), static_cast<size_t>(frames));
+    // A tail has faded out within its first block.
+    tails_.clear();
+}
+
+}  // namespace engine

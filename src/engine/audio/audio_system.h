@@ -1,0 +1,74 @@
+#pragma once
+// Plays the world's sources. Each frame (LateUpdate) every playing source
+// moves on:
+//   - without an output device (headless, or no device could be opened) by the
+//     frame's game time, so whether a sound still plays is exact;
+//   - with a device, by exactly the audio mixed for it this frame: the mixer
+//     tops the device's queue up to a fixed latency and the sources advance by
+//     what was mixed, so what the game believes plays is what is heard, and a
+//     stalled frame never piles up delay.
+// The device's audio thread only reads finished samples from a lock-free ring;
+// it never touches a source, a clip or any other game state.
+// Reach it with World::Current().GetSystem<AudioSystem>().
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/mixer.h"
+#include "engine/core/system.h"
+
+namespace engine {
+
+class AudioSource;
+
+class AudioSystem : public System {
+  public:
+    static constexpr int OUTPUT_RATE = 48000;
+    static constexpr int OUTPUT_CHANNELS = 2;
+    static constexpr int DEVICE_BUFFER_FRAMES = 1024;
+    // Audio queued ahead of the device beyond its own buffer.
+    static constexpr int QUEUE_AHEAD_FRAMES = OUTPUT_RATE / 25;
+
+    AudioSystem();
+    ~AudioSystem() override;
+
+    // Opens the default output device (the windowed game calls this once).
+    // When none opens, logs a warning and returns false; sources then advance
+    // silently by game time. Honours SDL_AUDIODRIVER (e.g. "disk", "dummy").
+    bool OpenDevice();
+    void CloseDevice();
+    bool IsDeviceOpen() const { return device_ != nullptr; }
+
+    // Set by the platform while the game is in the background: sources stand
+    // still and the device plays silence.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return paused_; }
+
+    void LateUpdate(float deltaTime) override;
+    int Order() const override { return 100; }
+
+    // Sources now playing (registered with this system).
+    size_t PlayingCount() const { return playing_.size(); }
+    // Frames the device asked for while the queue was empty (diagnostics).
+    uint64_t UnderrunFrames() const;
+
+  private:
+    friend class AudioSource;
+    struct Device;
+
+    void Started(AudioSource& source);
+    // Stopped by the game: when audible on a device, a short fade-out tail
+    // keeps the cut from clicking.
+    void Stopped(AudioSource& source, bool fadeOut);
+    void MixToDevice();
+
+    std::unique_ptr<Device> device_;
+    Mixer mixer_{OUTPUT_RATE, OUTPUT_CHANNELS};
+    std::vector<AudioSource*> playing_;
+    std::vector<AudioVoice> tails_;
+    std::vector<AudioVoice*> voiceList_;
+    std::vector<float> scratch_;
+    bool paused_ = false;
+};
+
+}  // namespace engine

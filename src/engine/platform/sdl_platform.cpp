@@ -1,0 +1,289 @@
+#include "engine/platform/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+bool EnvFlag(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v && std::string(v) != "0";
+}
+}  // namespace
+
+SdlPlatform::SdlPlatform() : SdlPlatform(SdlPlatformOptions{}) {}
+
+SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(options)) {
+    if (EnvFlag("WASHDAY_GLES")) options_.gles = true;
+}
+
+SdlPlatform::~SdlPlatform() {
+    context_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+SDL_Window* SdlPlatform::Window() const { return window_; }
+
+std::string SdlPlatform::GraphicsDescription() const {
+    if (!context_) return {};
+    GlDevice& d = context_->Device();
+    const char* api = d.IsGles() ? "OpenGL ES 3.0 context: " : "OpenGL 3.3 core context: ";
+    return api + d.VersionString() + " / " + d.RendererString();
+}
+
+bool SdlPlatform::Init(World& world) {
+    // Touches must not come again as mouse events, nor the mouse as touches:
+    // both already drive the one pointer.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("SDL video could not start: ") + SDL_GetError());
+        return false;
+    }
+    videoStarted_ = true;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+
+    GraphicsApi api = options_.gles ? GraphicsApi::OpenGLES30 : GraphicsApi::OpenGL33;
+    for (int attempt = 0; attempt < 2 && !context_; ++attempt) {
+        GlContext::PrepareAttributes(api);
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
+        if (!window_) {
+            Log::Error(std::string("Window could not be created: ") + SDL_GetError());
+            return false;
+        }
+        context_ = GlContext::Create(window_, api);
+        if (!context_) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            // Some drivers only offer the other flavour.
+            api = api == GraphicsApi::OpenGL33 ? GraphicsApi::OpenGLES30 : GraphicsApi::OpenGL33;
+        }
+    }
+    if (!context_) return false;
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    Log::Info("Graphics: " + GraphicsDescription());
+
+    world.GetSystem<Renderer>().settings.msaaSamples = options_.msaaSamples;
+    world.input.touchSupported = SDL_GetNumTouchDevices() > 0;
+    float ddpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        world.screen.dpi = ddpi;
+    else
+        world.screen.dpi = 96.0f;
+    focused_ = true;
+    minimised_ = hidden_ = background_ = paused_ = false;
+    UpdateScreen(world);
+    UpdatePause(world);
+    clockStarted_ = false;
+    return true;
+}
+
+void SdlPlatform::UpdateScreen(World& world) {
+    if (!window_) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w > 0 && h > 0) {
+        world.screen.width = w;
+        world.screen.height = h;
+    }
+    world.screen.fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlPlatform::UpdatePause(World& world) {
+    bool background = !focused_ || minimised_ || hidden_ || background_;
+    world.screen.focused = !background;
+    bool paused = options_.pauseOnFocusLoss && background;
+    if (paused == paused_) return;
+    paused_ = paused;
+    world.SetPaused(paused);
+    // Music and effects stand still with the game.
+    if (auto* audio = world.FindSystem<AudioSystem>()) audio->SetPaused(paused);
+    if (paused && mouseDown_) {
+        // A press that was held when the game left ends there.
+        PushPointer(world, static_cast<int>(PointerEvent::Type::Up), world.input.position.x,
+                    world.input.position.y);
+        mouseDown_ = false;
+        activeFinger_ = -1;
+    }
+    // Time resumes where it stopped: the first frame back is a normal one.
+    if (!paused) clockStarted_ = false;
+    Log::Info(paused ? "Paused (in the background)" : "Resumed");
+    auto listeners = pauseListeners_;
+    for (auto& [id, fn] : listeners) fn(paused);
+}
+
+void SdlPlatform::PushPointer(World& world, int type, float x, float y) {
+    world.input.pending.push_back({static_cast<PointerEvent::Type>(type), {x, y}});
+}
+
+void SdlPlatform::HandleEvent(World& world, const SDL_Event& e) {
+    auto toPixels = [&](int x, int y) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        float sx = ww > 0 ? static_cast<float>(world.screen.width) / ww : 1.0f;
+        float sy = wh > 0 ? static_cast<float>(world.screen.height) / wh : 1.0f;
+        // Bottom-left origin: the top row of pixels is height - 1.
+        return glm::vec2(x * sx, world.screen.height - 1 - y * sy);
+    };
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            background_ = true;
+            UpdatePause(world);
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            background_ = false;
+            UpdatePause(world);
+            break;
+        case SDL_WINDOWEVENT:
+            if (window_ && e.window.windowID != SDL_GetWindowID(window_)) break;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: UpdateScreen(world); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+                case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+                case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
+                default: break;
+            }
+            UpdatePause(world);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (paused_ || activeFinger_ >= 0) break;
+            {
+                glm::vec2 p = toPixels(e.button.x, e.button.y);
+                mouseDown_ = true;
+                PushPointer(world, static_cast<int>(PointerEvent::Type::Down), p.x, p.y);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (!mouseDown_) break;
+            {
+                glm::vec2 p = toPixels(e.button.x, e.button.y);
+                mouseDown_ = false;
+                PushPointer(world, static_cast<int>(PointerEvent::Type::Up), p.x, p.y);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || activeFinger_ >= 0 || paused_) break;
+            {
+                glm::vec2 p = toPixels(e.motion.x, e.motion.y);
+                PushPointer(world, static_cast<int>(PointerEvent::Type::Move), p.x, p.y);
+            }
+            break;
+        case SDL_FINGERDOWN:
+            world.input.touchSupported = true;
+            // Only the first finger drives the pointer.
+            if (activeFinger_ >= 0 || mouseDown_ || paused_) break;
+            activeFinger_ = static_cast<int64_t>(e.tfinger.fingerId);
+            mouseDown_ = true;
+            PushPointer(world, static_cast<int>(PointerEvent::Type::Down), e.tfinger.x * world.screen.width,
+                        (1.0f - e.tfinger.y) * world.screen.height - 1.0f);
+            break;
+        case SDL_FINGERMOTION:
+            if (static_cast<int64_t>(e.tfinger.fingerId) != activeFinger_) break;
+            PushPointer(world, static_cast<int>(PointerEvent::Type::Move), e.tfinger.x * world.screen.width,
+                        (1.0f - e.tfinger.y) * world.screen.height - 1.0f);
+            break;
+        case SDL_FINGERUP:
+            if (static_cast<int64_t>(e.tfinger.fingerId) != activeFinger_) break;
+            activeFinger_ = -1;
+            mouseDown_ = false;
+            PushPointer(world, static_cast<int>(PointerEvent::Type::Up), e.tfinger.x * world.screen.width,
+                        (1.0f - e.tfinger.y) * world.screen.height - 1.0f);
+            break;
+        default: break;
+    }
+}
+
+bool SdlPlatform::PumpEvents(World& world) {
+    if (!window_) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(world, e);
+    return !quit_;
+}
+
+double SdlPlatform::NextFrameDelta(World& world) {
+    int fps = world.time.targetFrameRate;
+    // No rate set: a phone's usual 60 rather than as fast as possible.
+    if (fps <= 0) fps = 60;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    auto now = Clock::now();
+    if (!clockStarted_) {
+        clockStarted_ = true;
+        frameStart_ = now;
+        return 1.0 / fps;
+    }
+    const auto next = frameStart_ + period;
+    if (now < next) {
+        // Sleep, never spin: the coarse part with SDL_Delay, the rest with a
+        // precise sleep until the frame is due.
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - now);
+        if (left.count() > 2) SDL_Delay(static_cast<Uint32>(left.count() - 1));
+        std::this_thread::sleep_until(next);
+        now = Clock::now();
+    }
+    double delta = std::chrono::duration<double>(now - frameStart_).count();
+    // On time: keep the cadence; far behind (a stall): start counting afresh.
+    frameStart_ = now - next > period ? now : next;
+    return delta;
+}
+
+void SdlPlatform::Present(World& world) {
+    if (context_) context_->Swap();
+}
+
+bool SdlPlatform::SaveScreenshot(World& world, const std::string& path) {
+    Renderer* renderer = world.FindSystem<Renderer>();
+    if (!renderer || !context_) return false;
+    Image frame = renderer->ReadFrame();
+    if (frame.IsEmpty()) {
+        Log::Warning("No frame has been drawn yet; no screenshot written");
+        return false;
+    }
+    if (!frame.SavePng(path)) {
+        Log::Error("The screenshot could not be written: " + path);
+        return false;
+    }
+    Log::Info("Screenshot written: " + path);
+    return true;
+}
+
+int SdlPlatform::AddPauseListener(std::function<void(bool)> listener) {
+    int id = nextListener_++;
+    pauseListeners_.push_back({id, std::move(listener)});
+    return id;
+}
+
+void SdlPlatform::RemovePauseListener(int id) {
+    std::erase_if(pauseListeners_, [id](const auto& p) { return p.first == id; });
+}
+
+}  // namespace engine

@@ -1,0 +1,273 @@
+#include "engine/render/font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/assets/assets.h"
+#include "engine/log/log.h"
+
+namespace engine {
+
+namespace {
+constexpr int ATLAS_START = 1024;
+constexpr int ATLAS_MAX = 2048;
+constexpr int MAX_PIXEL_SIZE = 512;
+
+FT_Library Lib(void* p) { return static_cast<FT_Library>(p); }
+FT_Face Face(void* p) { return static_cast<FT_Face>(p); }
+FT_Stroker Stroker(void* p) { return static_cast<FT_Stroker>(p); }
+
+uint64_t Key(char32_t cp, int size, int outline) {
+    return uint64_t(cp) | (uint64_t(size) << 21) | (uint64_t(outline) << 33);
+}
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        int extra;
+        if (c < 0x80) {
+            cp = c;
+            extra = 0;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+Font::~Font() {
+    if (stroker_) FT_Stroker_Done(Stroker(stroker_));
+    if (face_) FT_Done_Face(Face(face_));
+    if (library_) FT_Done_FreeType(Lib(library_));
+}
+
+std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, std::string name) {
+    std::shared_ptr<Font> font(new Font());
+    font->name_ = std::move(name);
+    font->bytes_ = std::move(bytes);
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) {
+        Log::Error("FreeType could not start");
+        return nullptr;
+    }
+    font->library_ = lib;
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(lib, font->bytes_.data(), static_cast<FT_Long>(font->bytes_.size()), 0,
+                           &face) != 0) {
+        Log::Error("Font could not be read: " + font->name_);
+        return nullptr;
+    }
+    font->face_ = face;
+    FT_Stroker stroker = nullptr;
+    if (FT_Stroker_New(lib, &stroker) == 0) font->stroker_ = stroker;
+    font->atlas_ = std::make_shared<Texture2D>(ATLAS_START, ATLAS_START);
+    font->atlas_->name = font->name_ + " Atlas";
+    font->atlas_->filterMode = FilterMode::Bilinear;
+    // A white texel for solid quads drawn with the same texture as text.
+    font->atlas_->EditImage({0, 0, 1, 1}).At(0, 0) = {255, 255, 255, 255};
+    return font;
+}
+
+std::shared_ptr<Font> Font::Load(std::string_view assetPath) {
+    static std::map<std::string, std::weak_ptr<Font>, std::less<>> cache;
+    auto it = cache.find(assetPath);
+    if (it != cache.end())
+        if (auto f = it->second.lock()) return f;
+    auto bytes = Assets::LoadBytes(assetPath);
+    if (!bytes) return nullptr;
+    std::string n(assetPath);
+    auto slash = n.find_last_of('/');
+    auto font = FromMemory(std::move(*bytes), slash == std::string::npos ? n : n.substr(slash + 1));
+    if (font) cache[std::string(assetPath)] = font;
+    return font;
+}
+
+std::shared_ptr<Font> Font::Default() {
+    static std::shared_ptr<Font> font;
+    if (!font) font = Load("Fonts/DejaVuSans-Bold");
+    return font;
+}
+
+bool Font::SetSize(int pixelSize) {
+    if (pixelSize == currentSize_) return true;
+    if (FT_Set_Pixel_Sizes(Face(face_), 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+    currentSize_ = pixelSize;
+    return true;
+}
+
+bool Font::HasCharacter(char32_t cp) const { return FT_Get_Char_Index(Face(face_), cp) != 0; }
+
+Font::Metrics Font::GetMetrics(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
+    auto it = metrics_.find(pixelSize);
+    if (it != metrics_.end()) return it->second;
+    Metrics m;
+    if (SetSize(pixelSize)) {
+        const FT_Size_Metrics& sm = Face(face_)->size->metrics;
+        m.ascender = sm.ascender / 64.0f;
+        m.descender = sm.descender / 64.0f;
+        m.lineHeight = sm.height / 64.0f;
+    }
+    metrics_[pixelSize] = m;
+    return m;
+}
+
+float Font::Kerning(char32_t left, char32_t right, int pixelSize) {
+    FT_Face face = Face(face_);
+    if (!FT_HAS_KERNING(face) || !SetSize(std::clamp(pixelSize, 1, MAX_PIXEL_SIZE))) return 0;
+    FT_Vector k{};
+    FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                   FT_KERNING_DEFAULT, &k);
+    return k.x / 64.0f;
+}
+
+bool Font::Reserve(int w, int h, int& x, int& y) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int size = atlas_->Width();
+        if (shelfX_ + w + 1 > size) {
+            shelfY_ += shelfHeight_ + 1;
+            shelfX_ = 1;
+            shelfHeight_ = 0;
+        }
+        if (shelfY_ + h + 1 <= size && w + 2 <= size) {
+            x = shelfX_;
+            y = shelfY_;
+            shelfX_ += w + 1;
+            shelfHeight_ = std::max(shelfHeight_, h);
+            return true;
+        }
+        if (size < ATLAS_MAX) {
+            // Grow: the old glyphs keep their pixels, their uvs shrink.
+            Image bigger(size * 2, size * 2);
+            bigger.Blit(atlas_->GetImage(), 0, 0);
+            atlas_->SetImage(bigger);
+            for (auto& [k, g] : glyphs_) {
+                g.uv.x *= 0.5f;
+                g.uv.y *= 0.5f;
+                g.uv.width *= 0.5f;
+                g.uv.height *= 0.5f;
+            }
+            continue;
+        }
+        // Full: start again (labels see the new generation and lay out again).
+        glyphs_.clear();
+        atlas_->SetImage(Image(size, size));
+        atlas_->EditImage({0, 0, 1, 1}).At(0, 0) = {255, 255, 255, 255};
+        shelfX_ = 1;
+        shelfY_ = 1;
+        shelfHeight_ = 0;
+        ++atlasGeneration_;
+    }
+    return false;
+}
+
+const Font::Glyph* Font::GetGlyph(char32_t cp, int pixelSize, int outline) {
+    if (pixelSize <= 0 || !face_) return nullptr;
+    pixelSize = std::min(pixelSize, MAX_PIXEL_SIZE);
+    outline = std::clamp(outline, 0, 64);
+    uint64_t key = Key(cp, pixelSize, outline);
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return &it->second;
+    if (!SetSize(pixelSize)) return nullptr;
+    FT_Face face = Face(face_);
+    if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return nullptr;
+
+    Glyph g;
+    g.advance = face->glyph->advance.x / 64.0f;
+    FT_Glyph glyph = nullptr;
+    if (FT_Get_Glyph(face->glyph, &glyph) != 0) return nullptr;
+    if (outline > 0 && stroker_ && glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_Stroker_Set(Stroker(stroker_), outline * 64, FT_STROKER_LINECAP_ROUND,
+                       FT_STROKER_LINEJOIN_ROUND, 0);
+        FT_Glyph_StrokeBorder(&glyph, Stroker(stroker_), 0, 1);
+    }
+    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
+        FT_Done_Glyph(glyph);
+        return nullptr;
+    }
+    auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
+    const FT_Bitmap& bm = bg->bitmap;
+    const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+    if (w > 0 && h > 0) {
+        int x = 0, y = 0;
+        if (!Reserve(w, h, x, y)) {
+            FT_Done_Glyph(glyph);
+            Log::Warning("Glyph too large for the atlas of " + name_);
+            return nullptr;
+        }
+        Image& img = atlas_->EditImage({x, y, w, h});
+        for (int row = 0; row < h; ++row) {
+            const unsigned char* src = bm.buffer + row * bm.pitch;
+            Color32* dst = &img.At(x, y + (h - 1 - row));
+            for (int col = 0; col < w; ++col) dst[col] = {255, 255, 255, src[col]};
+        }
+        const float size = static_cast<float>(atlas_->Width());
+        g.uv = {x / size, y / size, w / size, h / size};
+        g.size = {static_cast<float>(w), static_cast<float>(h)};
+        g.offset = {static_cast<float>(bg->left), static_cast<float>(bg->top - h)};
+    }
+    FT_Done_Glyph(glyph);
+    return &(glyphs_[key] = g);
+}
+
+glm::vec2 Font::Measure(std::string_view utf8, float pixelSize) {
+    int px = std::max(1, static_cast<int>(std::lround(pixelSize)));
+    float scale = pixelSize / px;
+    Metrics m = GetMetrics(px);
+    float width = 0, line = 0;
+    int lines = 1;
+    char32_t prev = 0;
+    for (char32_t c : DecodeUtf8(utf8)) {
+        if (c == '\n') {
+            width = std::max(width, line);
+            line = 0;
+            ++lines;
+            prev = 0;
+            continue;
+        }
+        if (prev) line += Kerning(prev, c, px);
+        if (const Glyph* g = GetGlyph(c, px)) line += g->advance;
+        prev = c;
+    }
+    width = std::max(width, line);
+    return {width * scale, m.lineHeight * lines * scale};
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+// The graphics device: wraps the GL context that the platform made current.
+// Engine internal (includes GL through libepoxy): shader programs with their
+// version header, a render-state cache, default textures and object deletion.
+// Only one device is current at a time; objects remember the device they were
+// made on (GpuHandle), so a new device never sees stale names.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/gpu_handle.h"
+#include "engine/render/shader.h"
+
+namespace engine {
+
+class Material;
+
+enum class GraphicsApi { OpenGL33, OpenGLES30 };
+
+// Fixed vertex input locations shared by every shader.
+struct VertexAttrib {
+    static constexpr GLuint POSITION = 0;
+    static constexpr GLuint NORMAL = 1;
+    static constexpr GLuint TANGENT = 2;
+    static constexpr GLuint UV = 3;
+    static constexpr GLuint COLOR = 4;
+    static constexpr GLuint MODEL0 = 5;    // 5..8: model matrix columns
+    static constexpr GLuint NORMAL0 = 9;   // 9..11: normal matrix columns
+};
+
+struct GlProgram {
+    GLuint id = 0;
+    bool failed = false;
+    struct Uniform {
+        std::string name;  // without a trailing "[0]"
+        GLint location;
+        GLenum type;
+        GLint textureUnit;  // samplers only, else -1
+    };
+    std::vector<Uniform> materialUniforms;  // names starting with '_'
+    GLint uViewProj = -1, uCameraPos = -1, uLightDir = -1, uLightColor = -1, uLightCount = -1;
+    GLint uAmbientSky = -1, uAmbientGround = -1, uScreenSize = -1, uTime = -1;
+    uint64_t globalsStamp = 0;     // the camera pass whose globals were last set
+    uint64_t lastMaterial = 0;     // material whose values are set (within one pass)
+    uint64_t lastMaterialStamp = 0;
+};
+
+class GlDevice {
+public:
+    explicit GlDevice(GraphicsApi api);
+    ~GlDevice();
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    // Texture uploads bind here, away from the units materials sample.
+    static constexpr int UPLOAD_UNIT = 15;
+
+    static GlDevice* Current();
+    static uint64_t CurrentGeneration();
+
+    GraphicsApi Api() const { return api_; }
+    bool IsGles() const { return api_ == GraphicsApi::OpenGLES30; }
+    const std::string& VersionString() const { return version_; }
+    const std::string& RendererString() const { return renderer_; }
+    int MaxSamples() const { return maxSamples_; }
+    uint64_t Generation() const { return generation_; }
+
+    // The version header and precision lines for this device.
+    std::string Preamble() const;
+    GlProgram* GetProgram(const Shader& shader);
+
+    // Cached state.
+    void UseProgram(GLuint program);
+    void ApplyState(const RenderState& state, bool mirrored = false);
+    void SetScissor(bool enabled, int x = 0, int y = 0, int w = 0, int h = 0);
+    void BindTexture(int unit, GLuint texture);
+    void BindFramebuffer(GLuint framebuffer);
+    GLuint BoundFramebuffer() const { return boundFramebuffer_; }
+    void ForgetState();  // after foreign GL code ran
+    GLuint DefaultTexture(engine::DefaultTexture kind);
+
+    // Sets the material's values on the bound program (textures included).
+    void ApplyMaterial(GlProgram& program, const Material& material, uint64_t passStamp);
+
+    // Deletes an object if it belongs to this device; always resets the handle.
+    static void DeleteTexture(GpuHandle& handle);
+    static void DeleteBuffer(GpuHandle& handle);
+    static void DeleteFramebuffer(GpuHandle& handle);
+    static void DeleteRenderbuffer(GpuHandle& handle);
+    static void DeleteVertexArray(GpuHandle& handle);
+
+    // Draw statistics of the frame being drawn.
+    struct Stats {
+        int drawCalls = 0;
+        int instances = 0;
+        int textureUploads = 0;
+        size_t uploadedBytes = 0;
+    };
+    Stats& FrameStats() { return stats_; }
+
+private:
+    GLuint Compile(GLenum stage, const std::string& source, const std::string& shaderName);
+
+    GraphicsApi api_;
+    uint64_t generation_;
+    std::string version_, renderer_;
+    int maxSamples_ = 0;
+    std::unordered_map<uint64_t, std::unique_ptr<GlProgram>> programs_;
+    GLuint defaultTextures_[4] = {0, 0, 0, 0};
+
+    GLuint currentProgram_ = 0;
+    bool stateKnown_ = false;
+    RenderState state_;
+    bool mirrored_ = false;
+    bool scissor_ = false;
+    GLuint boundTextures_[16] = {};
+    GLuint boundFramebuffer_ = 0;
+    Stats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,554 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/render/builtin_shaders.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_device.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_component.h"
+#include "engine/render/render_texture.h"
+
+namespace engine {
+
+namespace {
+struct InstanceData {
+    float model[16];
+    float normal[9];
+};
+static_assert(sizeof(InstanceData) == 100);
+
+template <class T>
+void EraseValue(std::vector<T*>& v, T* x) {
+    auto it = std::find(v.begin(), v.end(), x);
+    if (it != v.end()) v.erase(it);
+}
+template <class T>
+void AddUnique(std::vector<T*>& v, T* x) {
+    if (std::find(v.begin(), v.end(), x) == v.end()) v.push_back(x);
+}
+
+// Attributes a draw does not feed read these.
+void SetConstantAttributes() {
+    glVertexAttrib3f(VertexAttrib::NORMAL, 0, 0, -1);
+    glVertexAttrib4f(VertexAttrib::TANGENT, 1, 0, 0, 1);
+    glVertexAttrib2f(VertexAttrib::UV, 0, 0);
+    glVertexAttrib4f(VertexAttrib::COLOR, 1, 1, 1, 1);
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttrib4f(VertexAttrib::MODEL0 + i, i == 0, i == 1, i == 2, i == 3);
+    for (GLuint i = 0; i < 3; ++i) glVertexAttrib3f(VertexAttrib::NORMAL0 + i, i == 0, i == 1, i == 2);
+}
+}  // namespace
+
+struct Renderer::Gpu {
+    uint64_t generation = 0;
+    int width = 0, height = 0, samples = 0;
+    GpuHandle msaaFbo, msaaColor, msaaDepth;
+    GpuHandle resolveFbo, resolveTex, resolveDepth;
+    GpuHandle dynamicVao, dynamicVbo, dynamicIbo;
+    GpuHandle instanceVbo;
+    GpuHandle emptyVao;
+    std::vector<InstanceData> instances;
+    std::vector<uint32_t> order;
+    struct Batch {
+        uint32_t item;       // first item
+        uint32_t count;      // items (instances) in the batch
+        uint32_t firstInstance;
+    };
+    std::vector<Batch> batches;
+    std::vector<DynamicVertex> overlayVertices;
+    std::vector<uint32_t> overlayIndices;
+    std::vector<uint32_t> overlayOrder;
+
+    unsigned SceneFbo() const { return samples > 0 ? msaaFbo.id : resolveFbo.id; }
+};
+
+Renderer::Renderer() : gpu_(std::make_unique<Gpu>()) {}
+
+Renderer::~Renderer() { ReleaseGpu(); }
+
+void Renderer::ReleaseGpu() {
+    Gpu& g = *gpu_;
+    GlDevice::DeleteFramebuffer(g.msaaFbo);
+    GlDevice::DeleteRenderbuffer(g.msaaColor);
+    GlDevice::DeleteRenderbuffer(g.msaaDepth);
+    GlDevice::DeleteFramebuffer(g.resolveFbo);
+    GlDevice::DeleteTexture(g.resolveTex);
+    GlDevice::DeleteRenderbuffer(g.resolveDepth);
+    GlDevice::DeleteVertexArray(g.dynamicVao);
+    GlDevice::DeleteBuffer(g.dynamicVbo);
+    GlDevice::DeleteBuffer(g.dynamicIbo);
+    GlDevice::DeleteBuffer(g.instanceVbo);
+    GlDevice::DeleteVertexArray(g.emptyVao);
+    g.width = g.height = 0;
+    g.generation = 0;
+}
+
+bool Renderer::HasDevice() const { return GlDevice::Current() != nullptr; }
+
+void Renderer::AddCamera(Camera* c) { AddUnique(cameras_, c); }
+void Renderer::RemoveCamera(Camera* c) { EraseValue(cameras_, c); }
+void Renderer::AddLight(Light* l) { AddUnique(lights_, l); }
+void Renderer::RemoveLight(Light* l) { EraseValue(lights_, l); }
+void Renderer::AddRenderer(RenderComponent* r) { AddUnique(renderers_, r); }
+void Renderer::RemoveRenderer(RenderComponent* r) { EraseValue(renderers_, r); }
+void Renderer::AddParticleSystem(ParticleSystem* p) { AddUnique(particleSystems_, p); }
+void Renderer::RemoveParticleSystem(ParticleSystem* p) { EraseValue(particleSystems_, p); }
+
+void Renderer::LateUpdate(float deltaTime) {
+    World& world = World::Current();
+    // A copy: a system's step never changes the registry, but be safe.
+    particleScratch_ = particleSystems_;
+    for (ParticleSystem* p : particleScratch_)
+        if (p->IsActiveAndEnabled()) p->Advance(deltaTime, world.time.unscaledDeltaTime);
+}
+
+void Renderer::EnsureTargets(int w, int h) {
+    GlDevice& d = *GlDevice::Current();
+    Gpu& g = *gpu_;
+    int samples = std::clamp(settings.msaaSamples, 0, d.MaxSamples());
+    if (samples == 1) samples = 0;
+    if (g.generation == d.Generation() && g.width == w && g.height == h && g.samples == samples &&
+        g.resolveFbo.IsLive())
+        return;
+    if (g.generation != d.Generation()) {
+        ReleaseGpu();
+        // Buffers and vertex arrays for dynamic geometry.
+        glGenVertexArrays(1, &g.dynamicVao.id);
+        glGenBuffers(1, &g.dynamicVbo.id);
+        glGenBuffers(1, &g.dynamicIbo.id);
+        glGenBuffers(1, &g.instanceVbo.id);
+        glGenVertexArrays(1, &g.emptyVao.id);
+        g.dynamicVao.device = g.dynamicVbo.device = g.dynamicIbo.device = g.instanceVbo.device =
+            g.emptyVao.device = d.Generation();
+        glBindVertexArray(g.dynamicVao.id);
+        glBindBuffer(GL_ARRAY_BUFFER, g.dynamicVbo.id);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.dynamicIbo.id);
+        const GLsizei stride = sizeof(DynamicVertex);
+        glEnableVertexAttribArray(VertexAttrib::POSITION);
+        glVertexAttribPointer(VertexAttrib::POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
+        glEnableVertexAttribArray(VertexAttrib::UV);
+        glVertexAttribPointer(VertexAttrib::UV, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
+        glEnableVertexAttribArray(VertexAttrib::COLOR);
+        glVertexAttribPointer(VertexAttrib::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+        glBindVertexArray(0);
+        g.generation = d.Generation();
+    }
+    // Frame targets at the new size.
+    GlDevice::DeleteFramebuffer(g.msaaFbo);
+    GlDevice::DeleteRenderbuffer(g.msaaColor);
+    GlDevice::DeleteRenderbuffer(g.msaaDepth);
+    GlDevice::DeleteFramebuffer(g.resolveFbo);
+    GlDevice::DeleteTexture(g.resolveTex);
+    GlDevice::DeleteRenderbuffer(g.resolveDepth);
+    const uint64_t gen = d.Generation();
+    glGenTextures(1, &g.resolveTex.id);
+    g.resolveTex.device = gen;
+    d.BindTexture(GlDevice::UPLOAD_UNIT, g.resolveTex.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &g.resolveFbo.id);
+    g.resolveFbo.device = gen;
+    d.BindFramebuffer(g.resolveFbo.id);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.resolveTex.id, 0);
+    if (samples == 0) {
+        glGenRenderbuffers(1, &g.resolveDepth.id);
+        g.resolveDepth.device = gen;
+        glBindRenderbuffer(GL_RENDERBUFFER, g.resolveDepth.id);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  g.resolveDepth.id);
+    } else {
+        glGenFramebuffers(1, &g.msaaFbo.id);
+        glGenRenderbuffers(1, &g.msaaColor.id);
+        glGenRenderbuffers(1, &g.msaaDepth.id);
+        g.msaaFbo.device = g.msaaColor.device = g.msaaDepth.device = gen;
+        d.BindFramebuffer(g.msaaFbo.id);
+        glBindRenderbuffer(GL_RENDERBUFFER, g.msaaColor.id);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  g.msaaColor.id);
+        glBindRenderbuffer(GL_RENDERBUFFER, g.msaaDepth.id);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  g.msaaDepth.id);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("The frame target could not be made");
+    g.width = w;
+    g.height = h;
+    g.samples = samples;
+}
+
+void Renderer::Render() {
+    stats_ = {};
+    GlDevice* device = GlDevice::Current();
+    World& world = World::Current();
+    const int w = world.screen.width, h = world.screen.height;
+    if (!device || w <= 0 || h <= 0) {
+        stats_.overlayQuads = static_cast<int>(overlay_.Size());
+        overlay_.Clear();
+        return;
+    }
+    GlDevice& d = *device;
+    d.FrameStats() = {};
+    d.ForgetState();
+    EnsureTargets(w, h);
+    SetConstantAttributes();
+
+    std::vector<Camera*> cams = cameras_;
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    bool screenCleared = false;
+    for (Camera* cam : cams) {
+        if (!cam->IsActiveAndEnabled()) continue;
+        if (cam->targetTexture) {
+            RenderTexture& rt = *cam->targetTexture;
+            unsigned fbo = rt.PrepareFramebuffer();
+            if (!fbo) continue;
+            DrawCamera(*cam, fbo, rt.Width(), rt.Height());
+            rt.MarkGpuWritten();
+        } else {
+            if (!screenCleared && cam->clearFlags != CameraClearFlags::SolidColor) {
+                // Whatever is under the first screen camera starts cleared.
+                d.BindFramebuffer(gpu_->SceneFbo());
+                const Color& c = settings.screenClearColor;
+                glClearColor(c.r, c.g, c.b, 1);
+                glDepthMask(GL_TRUE);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                d.ForgetState();
+            }
+            screenCleared = true;
+            DrawCamera(*cam, gpu_->SceneFbo(), w, h);
+        }
+        ++stats_.cameras;
+    }
+    if (!screenCleared) {
+        d.BindFramebuffer(gpu_->SceneFbo());
+        glViewport(0, 0, w, h);
+        const Color& c = settings.screenClearColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        d.ForgetState();
+    }
+    DrawOverlay(w, h);
+    overlay_.Clear();
+    if (gpu_->samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->msaaFbo.id);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu_->resolveFbo.id);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        d.BindFramebuffer(gpu_->resolveFbo.id);
+    }
+    PresentFrame(w, h);
+    frameDrawn_ = true;
+    stats_.drawCalls = d.FrameStats().drawCalls;
+    stats_.instances = d.FrameStats().instances;
+}
+
+void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {
+    GlDevice& d = *GlDevice::Current();
+    Gpu& g = *gpu_;
+    d.BindFramebuffer(framebuffer);
+    Rect pr = cam.PixelRect();
+    int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
+    int vw = static_cast<int>(std::lround(pr.width)), vh = static_cast<int>(std::lround(pr.height));
+    if (vw <= 0 || vh <= 0) return;
+    glViewport(vx, vy, vw, vh);
+    if (cam.clearFlags != CameraClearFlags::Nothing) {
+        d.SetScissor(true, vx, vy, vw, vh);
+        glDepthMask(GL_TRUE);
+        GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+        if (cam.clearFlags == CameraClearFlags::SolidColor) {
+            const Color& c = cam.backgroundColor;
+            glClearColor(c.r, c.g, c.b, c.a);
+            bits |= GL_COLOR_BUFFER_BIT;
+        }
+        glClear(bits);
+        d.SetScissor(false);
+        d.ForgetState();
+    }
+
+    // What this camera sees.
+    CameraView view;
+    const Transform& ct = cam.transform();
+    view.position = ct.GetPosition();
+    view.forward = ct.Forward();
+    view.right = ct.Right();
+    view.up = ct.Up();
+    view.SetFrustumFrom(cam.ViewProjectionMatrix());
+    view.cullingMask = cam.cullingMask;
+    view.orthographic = cam.orthographic;
+    list_.Clear();
+    for (RenderComponent* rc : renderers_) {
+        if (!rc->IsActiveAndEnabled()) continue;
+        int layer = rc->gameObject().GetLayer();
+        if (!((cam.cullingMask >> layer) & 1u)) continue;
+        Bounds b = rc->GetBounds();
+        if (b.extents != glm::vec3(0.0f) && !view.IsVisible(b)) continue;
+        rc->Collect(list_, view);
+    }
+    auto& items = list_.items;
+    stats_.drawItems += static_cast<int>(items.size());
+    if (items.empty()) return;
+
+    // Opaque queues by state (to batch), transparent ones back to front.
+    g.order.resize(items.size());
+    std::iota(g.order.begin(), g.order.end(), 0u);
+    std::sort(g.order.begin(), g.order.end(), [&](uint32_t ia, uint32_t ib) {
+        const DrawItem& a = items[ia];
+        const DrawItem& b = items[ib];
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.queue >= RenderQueue::FIRST_TRANSPARENT) {
+            if (a.depth != b.depth) return a.depth > b.depth;
+            return a.sequence < b.sequence;
+        }
+        uint64_t sa = a.material->GetShader()->GetInstanceId(), sb = b.material->GetShader()->GetInstanceId();
+        if (sa != sb) return sa < sb;
+        if (a.material != b.material) return a.material->GetInstanceId() < b.material->GetInstanceId();
+        uint64_t ma = a.mesh ? a.mesh->GetInstanceId() : 0, mb = b.mesh ? b.mesh->GetInstanceId() : 0;
+        if (ma != mb) return ma < mb;
+        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        if (a.depth != b.depth) return a.depth < b.depth;  // front to back
+        return a.sequence < b.sequence;
+    });
+
+    // Batches: runs of the same mesh, sub-mesh and material become one instanced draw.
+    g.batches.clear();
+    g.instances.clear();
+    for (size_t k = 0; k < g.order.size(); ++k) {
+        const DrawItem& it = items[g.order[k]];
+        if (it.mesh) {
+            InstanceData inst;
+            std::memcpy(inst.model, glm::value_ptr(it.model), sizeof(inst.model));
+            glm::mat3 nm = glm::inverseTranspose(glm::mat3(it.model));
+            std::memcpy(inst.normal, glm::value_ptr(nm), sizeof(inst.normal));
+            if (!g.batches.empty()) {
+                Gpu::Batch& last = g.batches.back();
+                const DrawItem& head = items[g.order[last.item]];
+                if (head.mesh == it.mesh && head.subMesh == it.subMesh &&
+                    head.material == it.material && head.mirrored == it.mirrored &&
+                    last.item + last.count == k) {
+                    ++last.count;
+                    g.instances.push_back(inst);
+                    continue;
+                }
+            }
+            g.batches.push_back({static_cast<uint32_t>(k), 1u, static_cast<uint32_t>(g.instances.size())});
+            g.instances.push_back(inst);
+        } else {
+            g.batches.push_back({static_cast<uint32_t>(k), 1u, 0u});
+        }
+    }
+
+    // Upload this pass's dynamic geometry and instances in one go each.
+    if (!list_.vertices.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, g.dynamicVbo.id);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.vertices.size() * sizeof(DynamicVertex)),
+                     list_.vertices.data(), GL_STREAM_DRAW);
+        glBindVertexArray(g.dynamicVao.id);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.indices.size() * 4),
+                     list_.indices.data(), GL_STREAM_DRAW);
+        glBindVertexArray(0);
+    }
+    if (!g.instances.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo.id);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instances.size() * sizeof(InstanceData)),
+                     g.instances.data(), GL_STREAM_DRAW);
+    }
+
+    // Lights.
+    float lightDir[6] = {}, lightColor[6] = {};
+    int lightCount = 0;
+    for (Light* l : lights_) {
+        if (!l->IsActiveAndEnabled() || lightCount >= 2) continue;
+        glm::vec3 dir = l->transform().Forward();
+        Color c = l->color * l->intensity;
+        std::memcpy(&lightDir[lightCount * 3], &dir, sizeof(dir));
+        lightColor[lightCount * 3] = c.r;
+        lightColor[lightCount * 3 + 1] = c.g;
+        lightColor[lightCount * 3 + 2] = c.b;
+        ++lightCount;
+    }
+    if (lightCount == 0) {
+        glm::vec3 dir = glm::normalize(settings.defaultLightDirection);
+        std::memcpy(lightDir, &dir, sizeof(dir));
+        lightColor[0] = settings.defaultLightColor.r;
+        lightColor[1] = settings.defaultLightColor.g;
+        lightColor[2] = settings.defaultLightColor.b;
+        lightCount = 1;
+    }
+    const glm::mat4 viewProj = view.viewProj;
+    const uint64_t stamp = ++passStamp_;
+    const float seconds = static_cast<float>(World::Current().time.time);
+
+    for (const Gpu::Batch& b : g.batches) {
+        const DrawItem& it = items[g.order[b.item]];
+        const Material& mat = *it.material;
+        GlProgram* prog = d.GetProgram(*mat.GetShader());
+        if (!prog) continue;
+        d.UseProgram(prog->id);
+        if (prog->globalsStamp != stamp) {
+            prog->globalsStamp = stamp;
+            if (prog->uViewProj >= 0) glUniformMatrix4fv(prog->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            if (prog->uCameraPos >= 0) glUniform3fv(prog->uCameraPos, 1, glm::value_ptr(view.position));
+            if (prog->uLightDir >= 0) glUniform3fv(prog->uLightDir, 2, lightDir);
+            if (prog->uLightColor >= 0) glUniform3fv(prog->uLightColor, 2, lightColor);
+            if (prog->uLightCount >= 0) glUniform1i(prog->uLightCount, lightCount);
+            if (prog->uAmbientSky >= 0)
+                glUniform3f(prog->uAmbientSky, settings.ambientSky.r, settings.ambientSky.g, settings.ambientSky.b);
+            if (prog->uAmbientGround >= 0)
+                glUniform3f(prog->uAmbientGround, settings.ambientGround.r, settings.ambientGround.g,
+                            settings.ambientGround.b);
+            if (prog->uScreenSize >= 0) glUniform2f(prog->uScreenSize, static_cast<float>(tw), static_cast<float>(th));
+            if (prog->uTime >= 0) glUniform1f(prog->uTime, seconds);
+        }
+        d.ApplyMaterial(*prog, mat, stamp);
+        d.ApplyState(mat.state, it.mirrored);
+        if (it.mesh) {
+            GLuint vao = it.mesh->PrepareGpu();
+            if (!vao) continue;
+            glBindVertexArray(vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo.id);
+            const GLsizei stride = sizeof(InstanceData);
+            size_t base = static_cast<size_t>(b.firstInstance) * sizeof(InstanceData);
+            for (GLuint c = 0; c < 4; ++c)
+                glVertexAttribPointer(VertexAttrib::MODEL0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + c * 16));
+            for (GLuint c = 0; c < 3; ++c)
+                glVertexAttribPointer(VertexAttrib::NORMAL0 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + 64 + c * 12));
+            size_t offset = it.mesh->SubMeshOffset(it.subMesh) * 4;
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(it.mesh->SubMeshIndexCount(it.subMesh)),
+                                    GL_UNSIGNED_INT, reinterpret_cast<void*>(offset),
+                                    static_cast<GLsizei>(b.count));
+            d.FrameStats().instances += static_cast<int>(b.count);
+        } else {
+            glBindVertexArray(g.dynamicVao.id);
+            SetConstantAttributes();
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<size_t>(it.firstIndex) * 4));
+            stats_.particles += static_cast<int>(it.particles);
+        }
+        d.FrameStats().drawCalls++;
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::DrawOverlay(int w, int h) {
+    stats_.overlayQuads = static_cast<int>(overlay_.Size());
+    if (overlay_.Size() == 0) return;
+    GlDevice& d = *GlDevice::Current();
+    Gpu& g = *gpu_;
+    const auto& quads = overlay_.Quads();
+    g.overlayOrder.resize(quads.size());
+    std::iota(g.overlayOrder.begin(), g.overlayOrder.end(), 0u);
+    std::stable_sort(g.overlayOrder.begin(), g.overlayOrder.end(),
+                     [&](uint32_t a, uint32_t b) { return quads[a].sortOrder < quads[b].sortOrder; });
+    g.overlayVertices.clear();
+    g.overlayIndices.clear();
+    for (uint32_t qi : g.overlayOrder) {
+        const Quad2D& q = quads[qi];
+        uint32_t base = static_cast<uint32_t>(g.overlayVertices.size());
+        uint32_t c = q.color.ToPackedRgba();
+        for (int k = 0; k < 4; ++k)
+            g.overlayVertices.push_back({{q.corners[k], 0.0f}, q.uvs[k], c});
+        g.overlayIndices.insert(g.overlayIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    d.BindFramebuffer(g.SceneFbo());
+    glViewport(0, 0, w, h);
+    glBindVertexArray(g.dynamicVao.id);
+    glBindBuffer(GL_ARRAY_BUFFER, g.dynamicVbo.id);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.overlayVertices.size() * sizeof(DynamicVertex)),
+                 g.overlayVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.overlayIndices.size() * 4),
+                 g.overlayIndices.data(), GL_STREAM_DRAW);
+    SetConstantAttributes();
+    auto shader = UiShader();
+    GlProgram* prog = d.GetProgram(*shader);
+    if (!prog) return;
+    d.UseProgram(prog->id);
+    if (prog->uScreenSize >= 0) glUniform2f(prog->uScreenSize, static_cast<float>(w), static_cast<float>(h));
+    d.ApplyState(shader->DefaultState());
+    GLint texUnit = 0;
+    for (auto& u : prog->materialUniforms)
+        if (u.name == "_MainTex") texUnit = u.textureUnit;
+    size_t start = 0;
+    while (start < g.overlayOrder.size()) {
+        const Quad2D& head = quads[g.overlayOrder[start]];
+        size_t end = start + 1;
+        while (end < g.overlayOrder.size()) {
+            const Quad2D& q = quads[g.overlayOrder[end]];
+            if (q.texture != head.texture || q.clipped != head.clipped || (q.clipped && !(q.clip == head.clip)))
+                break;
+            ++end;
+        }
+        GLuint tex = head.texture ? head.texture->PrepareGpu() : 0;
+        if (!tex) tex = d.DefaultTexture(DefaultTexture::White);
+        d.BindTexture(texUnit, tex);
+        if (head.clipped) {
+            int x0 = static_cast<int>(std::floor(head.clip.x)), y0 = static_cast<int>(std::floor(head.clip.y));
+            int x1 = static_cast<int>(std::ceil(head.clip.XMax())), y1 = static_cast<int>(std::ceil(head.clip.YMax()));
+            d.SetScissor(true, x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            d.SetScissor(false);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(start * 6 * 4));
+        d.FrameStats().drawCalls++;
+        start = end;
+    }
+    d.SetScissor(false);
+    glBindVertexArray(0);
+}
+
+void Renderer::PresentFrame(int w, int h) {
+    GlDevice& d = *GlDevice::Current();
+    d.BindFramebuffer(presentFramebuffer);
+    glViewport(0, 0, w, h);
+    auto shader = PresentShader();
+    GlProgram* prog = d.GetProgram(*shader);
+    if (!prog) return;
+    d.UseProgram(prog->id);
+    d.ApplyState(shader->DefaultState());
+    d.BindTexture(prog->materialUniforms.empty() ? 0 : prog->materialUniforms[0].textureUnit,
+                  gpu_->resolveTex.id);
+    glBindVertexArray(gpu_->emptyVao.id);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+Image Renderer::ReadFrame() {
+    GlDevice* d = GlDevice::Current();
+    Gpu& g = *gpu_;
+    if (!d || !frameDrawn_ || !g.resolveFbo.IsLive()) return {};
+    Image img(g.width, g.height);
+    GLuint previous = d->BoundFramebuffer();
+    d->BindFramebuffer(g.resolveFbo.id);
+    glReadPixels(0, 0, g.width, g.height, GL_RGBA, GL_UNSIGNED_BYTE, img.Data());
+    d->BindFramebuffer(previous);
+    for (Color32& p : img.Pixels()) p.a = 255;
+    return img;
+}
+
+}  // namespace engine

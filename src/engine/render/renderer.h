@@ -1,0 +1,102 @@
+#pragma once
+// The renderer system (World::GetSystem<Renderer>()). It keeps the enabled
+// cameras, lights, renderers and particle systems, advances particles in the
+// late-update hook and, when a graphics device exists, draws every camera in
+// ascending depth, then the 2D overlay, into its own frame target, which it
+// shows on the window. Headless it draws nothing, but everything it keeps
+// (and camera maths, meshes, CPU textures) works the same.
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/system.h"
+#include "engine/render/batch2d.h"
+#include "engine/render/color.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/gpu_handle.h"
+#include "engine/render/image.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class RenderComponent;
+class ParticleSystem;
+
+struct RenderSettings {
+    Color ambientSky{0.44f, 0.46f, 0.52f};
+    Color ambientGround{0.28f, 0.26f, 0.25f};
+    // The key light of a scene that has no Light.
+    glm::vec3 defaultLightDirection{0.35f, -0.80f, 0.48f};
+    Color defaultLightColor{0.74f, 0.72f, 0.68f};
+    int msaaSamples = 4;  // 0 turns multisampling off
+    Color screenClearColor = Color::Black();  // when no camera draws to the screen
+};
+
+class Renderer : public System {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    int Order() const override { return 1000; }
+    void LateUpdate(float deltaTime) override;
+    void Render() override;
+
+    RenderSettings settings;
+    // The framebuffer the finished frame is shown in (0: the window's).
+    unsigned presentFramebuffer = 0;
+
+    // 2D quads and text over everything, this frame.
+    Batch2D& Overlay() { return overlay_; }
+
+    bool HasDevice() const;
+    // The last frame drawn (screen size, bottom row first); empty headless.
+    Image ReadFrame();
+
+    struct FrameStats {
+        int cameras = 0;
+        int drawItems = 0;
+        int drawCalls = 0;
+        int instances = 0;
+        int particles = 0;
+        int overlayQuads = 0;
+    };
+    const FrameStats& LastFrameStats() const { return stats_; }
+
+    // Registries, in the order things were enabled.
+    const std::vector<Camera*>& Cameras() const { return cameras_; }
+    const std::vector<Light*>& Lights() const { return lights_; }
+    const std::vector<RenderComponent*>& Renderers() const { return renderers_; }
+    const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems_; }
+    void AddCamera(Camera* c);
+    void RemoveCamera(Camera* c);
+    void AddLight(Light* l);
+    void RemoveLight(Light* l);
+    void AddRenderer(RenderComponent* r);
+    void RemoveRenderer(RenderComponent* r);
+    void AddParticleSystem(ParticleSystem* p);
+    void RemoveParticleSystem(ParticleSystem* p);
+
+private:
+    struct Gpu;
+    void EnsureTargets(int width, int height);
+    void DrawCamera(Camera& camera, unsigned framebuffer, int targetWidth, int targetHeight);
+    void DrawOverlay(int width, int height);
+    void PresentFrame(int width, int height);
+    void ReleaseGpu();
+
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<RenderComponent*> renderers_;
+    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<ParticleSystem*> particleScratch_;
+    Batch2D overlay_;
+    DrawList list_;
+    FrameStats stats_;
+    std::unique_ptr<Gpu> gpu_;
+    uint64_t passStamp_ = 0;
+    bool frameDrawn_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// Textures keep their pixels on the CPU (the authoritative copy) and a lazy
+// GPU copy. Edits mark a dirty rectangle; only that rectangle uploads before
+// the next draw that uses the texture. Everything but drawing works headless.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/color.h"
+#include "engine/render/gpu_handle.h"
+#include "engine/render/image.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class TextureWrapMode { Clamp, Repeat, Mirror };
+
+class RenderTexture;
+
+class Texture {
+public:
+    Texture() = default;
+    virtual ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    std::string name;
+    FilterMode filterMode = FilterMode::Bilinear;
+    TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+
+    int Width() const { return image_.Width(); }
+    int Height() const { return image_.Height(); }
+    bool HasMipMaps() const { return mipmaps_; }
+    uint64_t GetInstanceId() const { return id_; }
+
+    // The CPU pixels (bottom row first). A render texture that a camera drew
+    // into on the GPU is read back first.
+    virtual const Image& GetImage() const { return image_; }
+    // Whole-texture colour reads, row after row from the bottom, channels k / 255.
+    std::vector<Color> GetPixels() const;
+    std::vector<Color32> GetPixels32() const;
+    Color GetPixel(int x, int y) const;
+    // Bilinear sample at (u, v) in 0..1, clamped or wrapped by wrapMode.
+    Color GetPixelBilinear(float u, float v) const;
+
+    // GPU side (engine use): uploads what is dirty and returns the GL name, or
+    // 0 without a graphics device.
+    unsigned PrepareGpu();
+    // Pixels waiting for upload (empty when the GPU copy is current).
+    RectInt DirtyRect() const { return dirty_; }
+    // Bytes uploaded by the last PrepareGpu that did any work (for measurements).
+    size_t LastUploadBytes() const { return lastUploadBytes_; }
+
+protected:
+    // Marks pixels changed on the CPU.
+    void MarkDirty(const RectInt& rect);
+    void MarkAllDirty() { MarkDirty(image_.Bounds()); }
+    virtual void BeforeCpuRead() const {}
+
+    Image image_;
+    bool mipmaps_ = false;
+    RectInt dirty_{};
+    GpuHandle gpu_;
+    int gpuWidth_ = 0, gpuHeight_ = 0;
+    int appliedFilter_ = -1, appliedWrap_ = -1;  // sampling set on the GPU copy
+    size_t lastUploadBytes_ = 0;
+
+private:
+    uint64_t id_ = NextId();
+    static uint64_t NextId();
+};
+
+class Texture2D : public Texture {
+public:
+    Texture2D(int width, int height, bool mipChain = false);
+    explicit Texture2D(Image image, bool mipChain = false);
+
+    // A picture from the asset store ("Textures/Emoji/Smile"), cached by path;
+    // null (and a warning) when it is missing or unreadable.
+    static std::shared_ptr<Texture2D> Load(std::string_view assetPath);
+    // Shared 1×1 textures and a soft round particle.
+    static std::shared_ptr<Texture2D> White();
+    static std::shared_ptr<Texture2D> Black();
+    static std::shared_ptr<Texture2D> FlatNormal();
+    static std::shared_ptr<Texture2D> SoftCircle();
+
+    void SetPixel(int x, int y, const Color& color);
+    void SetPixels(const std::vector<Color>& colors);  // whole texture, row after row
+    void SetPixels32(const std::vector<Color32>& colors);
+    void SetPixels(const RectInt& rect, const std::vector<Color>& colors);
+    void SetImage(const Image& image);  // same or new size
+    // Direct pixel access: the caller edits the returned image inside `rect`,
+    // which is marked for upload.
+    Image& EditImage(const RectInt& rect);
+    Image& EditImage() { return EditImage(image_.Bounds()); }
+    void Resize(int width, int height);  // content cleared to transparent
+    // Uploads now when a graphics device is present (edits upload lazily anyway).
+    void Apply();
+    // Copies `source` of the active render target to (destX, destY) of this texture.
+    void ReadPixels(const RectInt& source, int destX, int destY);
+};
+
+}  // namespace engine

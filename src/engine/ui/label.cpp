@@ -1,0 +1,115 @@
+#include "engine/ui/label.h"
+
+#include <cmath>
+
+#include "engine/render/batch2d.h"
+#include "engine/render/font.h"
+#include "engine/ui/canvas_system.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+namespace {
+// Laid out far taller than any text, from the top, to measure it.
+constexpr float MEASURE_HEIGHT = 1.0e7f;
+
+TextMargins Scaled(const TextMargins& m, float s) {
+    return {m.left * s, m.top * s, m.right * s, m.bottom * s};
+}
+bool SameMargins(const TextMargins& a, const TextMargins& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+}  // namespace
+
+std::shared_ptr<Font> TextGraphic::GetFont() const {
+    return font.empty() ? Font::Default() : Font::Load(font);
+}
+
+std::shared_ptr<Texture> TextGraphic::MainTexture() const {
+    std::shared_ptr<Font> f = GetFont();
+    return f ? f->Atlas() : nullptr;
+}
+
+std::vector<TextRun> TextGraphic::Runs(float scale) const {
+    // Alpha is applied as a tint when drawing, so fades keep the layout.
+    const Color base = DrawColor().WithAlpha(1.0f);
+    if (UsesMarkup()) return RichText::Parse(text, fontSize * scale, base);
+    return {TextRun{text, fontSize * scale, base}};
+}
+
+TextLayout& TextGraphic::LayoutFor(Font& f, const Rect& pixels, float scale) {
+    Cache& c = pixels.height >= MEASURE_HEIGHT ? measureCache_ : drawCache_;
+    const TextMargins margins = Scaled(Margins(), scale);
+    const Color base = DrawColor().WithAlpha(1.0f);
+    const bool same = c.valid && c.text == text && c.font == f.Name() && c.fontSize == fontSize &&
+                      c.lineSpacing == lineSpacing && c.outline == outline && c.scale == scale &&
+                      c.alignment == alignment && c.wrap == wordWrap &&
+                      SameMargins(c.margins, margins) && c.rect == pixels && c.color == base &&
+                      c.outlineColor == outlineColor && c.atlasGeneration == f.AtlasGeneration();
+    if (same) return c.layout;
+    TextSettings settings;
+    settings.rect = pixels;
+    settings.alignment = alignment;
+    settings.wrap = wordWrap;
+    settings.lineSpacing = lineSpacing;
+    settings.margins = margins;
+    settings.outline = outline * scale;
+    settings.outlineColor = outlineColor;
+    const std::vector<TextRun> runs = Runs(scale);
+    c.layout = TextLayout::Build(f, runs, settings);
+    c.text = text;
+    c.font = f.Name();
+    c.fontSize = fontSize;
+    c.lineSpacing = lineSpacing;
+    c.outline = outline;
+    c.scale = scale;
+    c.alignment = alignment;
+    c.wrap = wordWrap;
+    c.margins = margins;
+    c.rect = pixels;
+    c.color = base;
+    c.outlineColor = outlineColor;
+    // Building may have emptied the atlas to make room; the layout records it.
+    c.atlasGeneration = c.layout.atlasGeneration;
+    c.valid = true;
+    return c.layout;
+}
+
+float TextGraphic::PreferredWidth() {
+    std::shared_ptr<Font> f = GetFont();
+    if (!f) return -1.0f;
+    const bool wrap = wordWrap;
+    wordWrap = false;
+    const TextLayout& layout = LayoutFor(*f, {0, 0, MEASURE_HEIGHT, MEASURE_HEIGHT}, 1.0f);
+    wordWrap = wrap;
+    measureCache_.valid = false;  // measured without wrapping
+    const TextMargins m = Margins();
+    return layout.bounds.width + m.left + m.right;
+}
+
+float TextGraphic::PreferredHeight(float width) {
+    std::shared_ptr<Font> f = GetFont();
+    if (!f) return -1.0f;
+    const TextLayout& layout = LayoutFor(*f, {0, 0, width, MEASURE_HEIGHT}, 1.0f);
+    const TextMargins m = Margins();
+    return layout.bounds.height + m.top + m.bottom;
+}
+
+void TextGraphic::Draw(Batch2D& batch, const UIElement& e) {
+    if (text.empty()) return;
+    std::shared_ptr<Font> f = GetFont();
+    if (!f) return;
+    const glm::mat4& m = e.rect->worldMatrix;
+    // Pixels per canvas unit along x (the canvas scale times any local scale).
+    const float scale = std::sqrt(m[0][0] * m[0][0] + m[0][1] * m[0][1]);
+    if (scale <= 0) return;
+    // Laid out at the origin and moved into place, so a scrolling label keeps its layout.
+    const Rect& box = e.screenBox;
+    const TextLayout& layout = LayoutFor(*f, {0, 0, box.width, box.height}, scale);
+    const float alpha = DrawColor().a * e.alpha;
+    if (alpha <= 0) return;
+    batch.DrawText(layout, {box.x, box.y}, Color(1, 1, 1, alpha), e.sortingOrder,
+                   e.clipped ? &e.clip : nullptr);
+}
+
+}  // namespace engine

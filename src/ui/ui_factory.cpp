@@ -1,0 +1,94 @@
+#include "ui/ui_factory.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+
+namespace ui_factory {
+
+engine::GameObject* Canvas(const std::string& name, int sortOrder, engine::Transform* parent) {
+    engine::GameObject* o = engine::CreateGameObject(name, parent);
+    o->AddComponent<engine::RectTransform>();
+    auto* canvas = o->AddComponent<engine::Canvas>();
+    canvas->sortOrder = sortOrder;
+    // Portrait phones differ in height far more than in width: keep the width.
+    canvas->matchWidthOrHeight = 0.0f;
+    return o;
+}
+
+engine::RectTransform* Rect(engine::GameObject* parent, const std::string& name, glm::vec2 anchor,
+                            glm::vec2 position, glm::vec2 size) {
+    engine::GameObject* o = engine::CreateGameObject(name, &parent->transform);
+    auto* rect = o->AddComponent<engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return rect;
+}
+
+engine::RectTransform* Stretch(engine::GameObject* parent, const std::string& name) {
+    engine::GameObject* o = engine::CreateGameObject(name, &parent->transform);
+    auto* rect = o->AddComponent<engine::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = {0, 0};
+    rect->sizeDelta = {0, 0};
+    return rect;
+}
+
+engine::UIImage* Image(engine::GameObject* parent, const std::string& name,
+                       const std::string& texture, glm::vec2 anchor, glm::vec2 position,
+                       glm::vec2 size, engine::Color color) {
+    engine::RectTransform* rect = Rect(parent, name, anchor, position, size);
+    auto* image = rect->gameObject().AddComponent<engine::UIImage>();
+    if (!texture.empty()) image->SetTexture(texture);
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+engine::Label* Text(engine::GameObject* parent, const std::string& name, const std::string& text,
+                    float fontSize, engine::Color color, glm::vec2 anchor, glm::vec2 position,
+                    glm::vec2 size, engine::TextAnchor alignment) {
+    engine::RectTransform* rect = Rect(parent, name, anchor, position, size);
+    auto* label = rect->gameObject().AddComponent<engine::Label>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    label->alignment = alignment;
+    return label;
+}
+
+engine::Button* Button(engine::GameObject* parent, const std::string& name,
+                       const std::string& texture, glm::vec2 anchor, glm::vec2 position,
+                       glm::vec2 size, std::function<void()> onClick, const std::string& caption,
+                       float fontSize) {
+    engine::UIImage* image = Image(parent, name, texture, anchor, position, size);
+    image->raycastTarget = true;
+    auto* button = image->gameObject().AddComponent<engine::Button>();
+    if (onClick) button->onClick.AddPersistentListener(std::move(onClick));
+    if (!caption.empty()) {
+        engine::Label* label = Text(&image->gameObject(), "Label", caption, fontSize,
+                                    palette::White, {0.5f, 0.5f}, {0, 6}, size);
+        label->outline = 4.0f;
+        label->outlineColor = {0.0f, 0.0f, 0.0f, 0.25f};
+    }
+    return button;
+}
+
+engine::Button* ScreenButton(engine::GameObject* parent, const std::string& name,
+                             std::function<void()> onClick) {
+    engine::RectTransform* rect = Stretch(parent, name);
+    auto* image = rect->gameObject().AddComponent<engine::UIImage>();
+    image->color = {1, 1, 1, 0};  // invisible, but it still catches taps
+    image->raycastTarget = true;
+    auto* button = rect->gameObject().AddComponent<engine::Button>();
+    button->transition = engine::Selectable::Transition::None;
+    if (onClick) button->onClick.AddPersistentListener(std::move(onClick));
+    return button;
+}
+
+}  // namespace ui_factory

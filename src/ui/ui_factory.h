@@ -1,0 +1,59 @@
+#pragma once
+// Small helpers for scene builders that lay out screens. Positions and sizes
+// are in canvas units (the reference screen is 1080 x 1920); an anchor of
+// (0.5, 0.5) centres the element on that point of its parent.
+#include <functional>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/world.h"
+#include "engine/render/color.h"
+#include "engine/render/text_layout.h"
+
+namespace engine {
+class RectTransform;
+class UIImage;
+class Label;
+class RichLabel;
+class Button;
+}  // namespace engine
+
+namespace ui_factory {
+
+// A screen-space canvas with its own root object.
+engine::GameObject* Canvas(const std::string& name, int sortOrder,
+                           engine::Transform* parent = nullptr);
+// An empty element placed on `anchor` of its parent.
+engine::RectTransform* Rect(engine::GameObject* parent, const std::string& name, glm::vec2 anchor,
+                            glm::vec2 position, glm::vec2 size);
+// An empty element covering its parent.
+engine::RectTransform* Stretch(engine::GameObject* parent, const std::string& name);
+engine::UIImage* Image(engine::GameObject* parent, const std::string& name,
+                       const std::string& texture, glm::vec2 anchor, glm::vec2 position,
+                       glm::vec2 size, engine::Color color = engine::Color::White());
+engine::Label* Text(engine::GameObject* parent, const std::string& name, const std::string& text,
+                    float fontSize, engine::Color color, glm::vec2 anchor, glm::vec2 position,
+                    glm::vec2 size,
+                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// A button drawn with `texture` (flat colour when empty), with an optional
+// caption, calling `onClick` when tapped.
+engine::Button* Button(engine::GameObject* parent, const std::string& name,
+                       const std::string& texture, glm::vec2 anchor, glm::vec2 position,
+                       glm::vec2 size, std::function<void()> onClick,
+                       const std::string& caption = "", float fontSize = 72.0f);
+// A full-screen, invisible button: "tap anywhere".
+engine::Button* ScreenButton(engine::GameObject* parent, const std::string& name,
+                             std::function<void()> onClick);
+
+// Colours of the game's palette.
+namespace palette {
+inline constexpr engine::Color Ink{0.17f, 0.20f, 0.33f, 1.0f};
+inline constexpr engine::Color White{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr engine::Color Sun{1.0f, 0.78f, 0.20f, 1.0f};
+inline constexpr engine::Color Coral{1.0f, 0.45f, 0.42f, 1.0f};
+inline constexpr engine::Color Sky{0.55f, 0.82f, 0.98f, 1.0f};
+inline constexpr engine::Color Mint{0.40f, 0.85f, 0.70f, 1.0f};
+}  // namespace palette
+
+}  // namespace ui_factory

@@ -1,0 +1,138 @@
+#include "engine/audio/audio_clip.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/assets.h"
+#include "engine/log/log.h"
+
+namespace engine {
+namespace {
+
+std::vector<uint8_t> Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
+                         const std::vector<uint8_t>& pcm) {
+    std::vector<uint8_t> b;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        b.push_back(uint8_t(v));
+        b.push_back(uint8_t(v >> 8));
+    };
+    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    tag("RIFF");
+    u32(36 + uint32_t(pcm.size()));
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(format);
+    u16(channels);
+    u32(rate);
+    u32(rate * channels * bits / 8);
+    u16(uint16_t(channels * bits / 8));
+    u16(bits);
+    tag("data");
+    u32(uint32_t(pcm.size()));
+    b.insert(b.end(), pcm.begin(), pcm.end());
+    return b;
+}
+
+template <class T>
+std::vector<uint8_t> Bytes(const std::vector<T>& values) {
+    std::vector<uint8_t> out(values.size() * sizeof(T));
+    std::memcpy(out.data(), values.data(), out.size());
+    return out;
+}
+
+// Frequency from the rising zero crossings of one channel.
+double Frequency(const AudioClip& clip, int channel) {
+    int crossings = 0;
+    const float* d = clip.Data();
+    for (int64_t i = 1; i < clip.Frames(); ++i)
+        if (d[(i - 1) * clip.Channels() + channel] < 0 && d[i * clip.Channels() + channel] >= 0)
+            ++crossings;
+    return crossings / clip.Length();
+}
+
+TEST(AudioClipTest, DecodesPcmAndFloatWav) {
+    auto mono =
+        AudioClip::Decode("mono", Wav(1, 1, 22050, 16, Bytes<int16_t>({0, 16384, -32768, 32767})));
+    ASSERT_TRUE(mono);
+    EXPECT_EQ(mono->Channels(), 1);
+    EXPECT_EQ(mono->SampleRate(), 22050);
+    ASSERT_EQ(mono->Frames(), 4);
+    EXPECT_FLOAT_EQ(mono->Data()[1], 0.5f);
+    EXPECT_FLOAT_EQ(mono->Data()[2], -1.0f);
+    EXPECT_NEAR(mono->Length(), 4.0 / 22050, 1e-12);
+
+    auto stereo = AudioClip::Decode(
+        "stereo", Wav(3, 2, 48000, 32, Bytes<float>({0.25f, -0.75f, 0.5f, 0.125f})));
+    ASSERT_TRUE(stereo);
+    EXPECT_EQ(stereo->Channels(), 2);
+    ASSERT_EQ(stereo->Frames(), 2);
+    EXPECT_FLOAT_EQ(stereo->Data()[1], -0.75f);
+    EXPECT_FLOAT_EQ(stereo->Data()[3], 0.125f);
+}
+
+TEST(AudioClipTest, MoreThanTwoChannelsAreMixedDownToStereo) {
+    std::vector<int16_t> quad(4 * 100, 8192);
+    auto clip = AudioClip::Decode("quad", Wav(1, 4, 48000, 16, Bytes(quad)));
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->Frames(), 100);
+}
+
+TEST(AudioClipTest, DecodesOggVorbis) {
+    auto path = std::filesystem::path(__FILE__).parent_path() / "data" / "tone_440_660.ogg";
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(bytes.empty()) << path;
+    auto clip = AudioClip::Decode("tone", bytes);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->SampleRate(), 44100);
+    EXPECT_NEAR(clip->Length(), 0.25, 0.01);
+    EXPECT_NEAR(Frequency(*clip, 0), 440.0, 10.0);
+    EXPECT_NEAR(Frequency(*clip, 1), 660.0, 10.0);
+}
+
+TEST(AudioClipTest, DamagedOrUnknownDataGivesNothingAndAWarning) {
+    LogCapture log;
+    std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
+    EXPECT_FALSE(AudioClip::Decode("text", text));
+    auto wav = Wav(1, 1, 22050, 16, Bytes<int16_t>({1, 2, 3}));
+    wav.resize(20);  // cut inside the format chunk
+    EXPECT_FALSE(AudioClip::Decode("cut", wav));
+    std::vector<uint8_t> ogg = {'O', 'g', 'g', 'S', 0, 2, 0, 0};
+    EXPECT_FALSE(AudioClip::Decode("badogg", ogg));
+    EXPECT_EQ(log.Count(LogType::Warning), 3);
+}
+
+TEST(AudioClipTest, LoadsFromTheAssetStoreAndSharesTheClipWhileHeld) {
+    auto previous = Assets::Root();
+    auto dir = std::filesystem::temp_directory_path() / "washday_audio_clip_test";
+    std::filesystem::create_directories(dir / "Sound");
+    {
+        std::ofstream out(dir / "Sound" / "beep.wav", std::ios::binary);
+        auto wav = Wav(1, 1, 48000, 16, Bytes<int16_t>({100, 200, 300}));
+        out.write(reinterpret_cast<const char*>(wav.data()), wav.size());
+    }
+    Assets::SetRoot(dir);
+    auto a = AudioClip::Load("Sound/beep");
+    auto b = AudioClip::Load("Sound/beep");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->Name(), "Sound/beep");
+    LogCapture log;
+    EXPECT_FALSE(AudioClip::Load("Sound/missing"));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "Sound/missing"));
+    Assets::SetRoot(previous);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine

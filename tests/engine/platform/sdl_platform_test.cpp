@@ -1,0 +1,226 @@
+// The windowed platform on Mesa's software renderer (SDL_VIDEODRIVER=offscreen
+// under CTest; also runs under xvfb-run with the x11 driver).
+#include <gtest/gtest.h>
+
+#include "engine/render/gl_test_support.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/image.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+
+namespace {
+
+using namespace engine;
+
+class SdlPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_test::KeepGlLoaded();
+        SdlPlatformOptions o;
+        o.hidden = true;
+        platform = std::make_unique<SdlPlatform>(o);
+        ASSERT_TRUE(platform->Init(world));
+        windowId = SDL_GetWindowID(platform->Window());
+    }
+    void TearDown() override {
+        owned.reset();
+        platform.reset();
+    }
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
+    SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = windowId;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = windowId;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    SDL_Event Window(Uint8 ev) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = windowId;
+        e.window.event = ev;
+        return e;
+    }
+    SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    std::unique_ptr<World> owned = std::make_unique<World>();
+    World& world = *owned;
+    std::unique_ptr<SdlPlatform> platform;
+    Uint32 windowId = 0;
+};
+
+TEST_F(SdlPlatformTest, OpensAPortraitWindowWithAGlContext) {
+    EXPECT_EQ(world.screen.width, 540);
+    EXPECT_EQ(world.screen.height, 960);
+    EXPECT_TRUE(world.screen.focused);
+    EXPECT_FALSE(platform->IsHeadless());
+    EXPECT_NE(platform->GraphicsDescription().find("OpenGL"), std::string::npos)
+        << platform->GraphicsDescription();
+}
+
+TEST_F(SdlPlatformTest, MouseAndFirstTouchDriveThePointerFromTheBottomLeft) {
+    using T = PointerEvent::Type;
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+    Push(Mouse(SDL_MOUSEMOTION, 30, 40));
+    Push(Mouse(SDL_MOUSEBUTTONUP, 30, 40));
+    SDL_Event synthetic = Mouse(SDL_MOUSEBUTTONDOWN, 1, 1);
+    synthetic.button.which = SDL_TOUCH_MOUSEID;  // a touch seen again as a mouse: ignored
+    Push(synthetic);
+    Push(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+    Push(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger: ignored
+    Push(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+    Push(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+    ASSERT_TRUE(platform->PumpEvents(world));
+    const auto& p = world.input.pending;
+    ASSERT_EQ(p.size(), 6u);
+    EXPECT_EQ(p[0].type, T::Down);
+    EXPECT_EQ(p[0].position, glm::vec2(10, 939));
+    EXPECT_EQ(p[1].type, T::Move);
+    EXPECT_EQ(p[1].position, glm::vec2(30, 919));
+    EXPECT_EQ(p[2].type, T::Up);
+    EXPECT_EQ(p[3].type, T::Down);
+    EXPECT_EQ(p[3].position, glm::vec2(270, 719));
+    EXPECT_EQ(p[4].position, glm::vec2(270, 479));
+    EXPECT_EQ(p[5].type, T::Up);
+    EXPECT_TRUE(world.input.touchSupported);
+
+    // The frame sees the press and release like a tap.
+    world.input.pending.clear();
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
+    platform->PumpEvents(world);
+    world.Step(1.0 / 60);
+    EXPECT_TRUE(world.input.down);
+    EXPECT_EQ(world.input.position, glm::vec2(100, 859));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_FALSE(platform->PumpEvents(world));
+}
+
+TEST_F(SdlPlatformTest, LosingFocusPausesAndTimeResumesWhereItStopped) {
+    std::vector<bool> told;
+    platform->AddPauseListener([&](bool paused) { told.push_back(paused); });
+    auto& audio = world.GetSystem<AudioSystem>();
+    world.time.targetFrameRate = 60;
+    for (int i = 0; i < 3; ++i) world.Step(platform->NextFrameDelta(world));
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 5, 5));
+    platform->PumpEvents(world);
+    world.Step(platform->NextFrameDelta(world));
+    ASSERT_TRUE(world.input.held);
+    const double before = world.time.time;
+
+    Push(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    platform->PumpEvents(world);
+    EXPECT_TRUE(platform->IsPaused());
+    EXPECT_TRUE(world.IsPaused());
+    EXPECT_TRUE(audio.IsPaused());
+    EXPECT_FALSE(world.screen.focused);
+    // The held press ends when the game leaves the foreground.
+    ASSERT_FALSE(world.input.pending.empty());
+    EXPECT_EQ(world.input.pending.back().type, PointerEvent::Type::Up);
+    SDL_Delay(200);  // time in the background
+
+    Push(Window(SDL_WINDOWEVENT_MINIMIZED));
+    Push(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    platform->PumpEvents(world);
+    EXPECT_TRUE(platform->IsPaused());  // still minimised
+    Push(Window(SDL_WINDOWEVENT_RESTORED));
+    platform->PumpEvents(world);
+    EXPECT_FALSE(platform->IsPaused());
+    EXPECT_FALSE(audio.IsPaused());
+    EXPECT_TRUE(world.screen.focused);
+    double delta = platform->NextFrameDelta(world);
+    EXPECT_DOUBLE_EQ(delta, 1.0 / 60);  // not the 200 ms spent away
+    world.Step(delta);
+    EXPECT_NEAR(world.time.time - before, 1.0 / 60, 1e-9);
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
+TEST_F(SdlPlatformTest, FramesArePacedBySleepingNotSpinning) {
+    world.time.targetFrameRate = 30;
+    platform->NextFrameDelta(world);
+    auto wall0 = std::chrono::steady_clock::now();
+    std::clock_t cpu0 = std::clock();
+    double sum = 0;
+    for (int i = 0; i < 15; ++i) sum += platform->NextFrameDelta(world);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    EXPECT_NEAR(wall, 0.5, 0.06);
+    EXPECT_NEAR(sum, 0.5, 0.06);
+    EXPECT_LT(cpu, wall * 0.2) << "waiting for the next frame must not busy-wait";
+}
+
+TEST_F(SdlPlatformTest, ScreenshotIsThePngOfTheLastFrame) {
+    auto path = std::filesystem::temp_directory_path() / "washday_platform_shot.png";
+    std::filesystem::remove(path);
+    EXPECT_FALSE(platform->SaveScreenshot(world, path.string()));  // nothing drawn yet
+
+    world.BeginConstruction();
+    auto* cam = world.CreateGameObject("Main Camera")->AddComponent<Camera>();
+    cam->gameObject().tag = "MainCamera";
+    cam->transform().localPosition = {0, 0, -10};
+    cam->backgroundColor = Color::FromBytes(250, 230, 240);
+    auto* mr = world.CreateGameObject("Quad")->AddComponent<MeshRenderer>();
+    mr->mesh = MeshPrimitives::Quad(2, 2);
+    auto m = std::make_shared<Material>("Unlit/Color");
+    m->SetMainColor(Color::FromBytes(0, 0, 255));
+    mr->sharedMaterials = {m};
+    mr->transform().localPosition = {0, 3, 0};
+    world.EndConstruction();
+    EXPECT_EQ(RunLoop(world, *platform, 2), 2);
+    ASSERT_TRUE(platform->SaveScreenshot(world, path.string()));
+    auto img = Image::LoadFile(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->Width(), 540);
+    EXPECT_EQ(img->Height(), 960);
+    glm::vec3 q = cam->WorldToScreenPoint({0, 3, 0});
+    EXPECT_EQ(img->At(static_cast<int>(q.x), static_cast<int>(q.y)), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(img->At(5, 5), (Color32{250, 230, 240, 255}));
+}
+
+TEST_F(SdlPlatformTest, ResizingTheWindowResizesTheScreen) {
+    SDL_SetWindowSize(platform->Window(), 600, 1300);
+    SDL_Event e = Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    Push(e);
+    platform->PumpEvents(world);
+    EXPECT_EQ(world.screen.width, 600);
+    EXPECT_EQ(world.screen.height, 1300);
+    world.BeginConstruction();
+    world.CreateGameObject("Cam")->AddComponent<Camera>();
+    world.EndConstruction();
+    RunLoop(world, *platform, 1);
+    Image frame = world.GetSystem<Renderer>().ReadFrame();
+    EXPECT_EQ(frame.Width(), 600);
+    EXPECT_EQ(frame.Height(), 1300);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// Draws a canvas on Mesa's software renderer (SDL_VIDEODRIVER=offscreen, as
+// CTest sets it) and reads the pixels back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/gl_context.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_mask.h"
+#include "ui_test_util.h"
+
+namespace {
+
+class UiDrawTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        context = engine::GlContext::CreateHidden(540, 960, engine::GraphicsApi::OpenGL33);
+        ASSERT_TRUE(context) << "no OpenGL context (Mesa's llvmpipe is expected here)";
+        world.screen.width = 540;
+        world.screen.height = 960;
+    }
+    void TearDown() override {
+        context.reset();
+        UiTest::TearDown();
+    }
+    engine::Image Frame() {
+        world.Step(1.0 / 60);
+        return world.GetSystem<engine::Renderer>().ReadFrame();
+    }
+    static bool Near(engine::Color32 p, int r, int g, int b, int tol = 12) {
+        return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
+    }
+    GameFontForTests font;
+    std::unique_ptr<engine::GlContext> context;
+};
+
+TEST_F(UiDrawTest, CanvasDrawsInOrderWithAlphaAndClipping) {
+    engine::Canvas* canvas = MakeCanvas("Back", 0);  // scale 0.5 on this screen
+    engine::UIImage* background = ImageBox(canvas, "bg", 0, 0, 1080, 1920);
+    background->color = engine::Color::FromBytes(200, 0, 0);
+    engine::UIImage* square = ImageBox(canvas, "square", 200, 200, 200, 200);
+    square->color = engine::Color::FromBytes(0, 0, 255);
+    // Half transparent white over the left half, through a canvas group.
+    engine::RectTransform* faded = Box(canvas, "faded", 0, 1000, 540, 200);
+    faded->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+    ImageBox(faded, "white", 0, 0, 540, 200)->color = engine::Color::White();
+    // A green bar clipped by a mask to its lower half.
+    engine::RectTransform* view = Box(canvas, "view", 600, 200, 200, 100);
+    view->gameObject().AddComponent<engine::RectMask>();
+    ImageBox(view, "bar", 0, 0, 200, 400)->color = engine::Color::FromBytes(0, 200, 0);
+    // A higher canvas drawn on top of the square, though built first.
+    engine::Canvas* front = MakeCanvas("Front", 1);
+    ImageBox(front, "top", 300, 300, 40, 40)->color = engine::Color::FromBytes(255, 255, 0);
+
+    const engine::Image img = Frame();
+    ASSERT_EQ(img.Width(), 540);
+    EXPECT_TRUE(Near(img.At(20, 20), 200, 0, 0));
+    EXPECT_TRUE(Near(img.At(125, 125), 0, 0, 255));          // canvas (250, 250)
+    EXPECT_TRUE(Near(img.At(160, 160), 255, 255, 0));        // canvas (320, 320)
+    EXPECT_TRUE(Near(img.At(100, 550), 228, 128, 128, 20));  // white at half alpha over red
+    EXPECT_TRUE(Near(img.At(350, 120), 0, 200, 0));          // inside the mask
+    EXPECT_TRUE(Near(img.At(350, 170), 200, 0, 0));          // clipped away
+}
+
+TEST_F(UiDrawTest, LabelDrawsItsText) {
+    engine::Canvas* canvas = MakeCanvas();
+    ImageBox(canvas, "bg", 0, 0, 1080, 1920)->color = engine::Color::Black();
+    engine::RectTransform* box = Box(canvas, "label", 100, 1000, 800, 200);
+    auto* label = box->gameObject().AddComponent<engine::Label>();
+    ASSERT_TRUE(label->GetFont());
+    label->text = "LEVEL 12";
+    label->fontSize = 120;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    const engine::Image img = Frame();
+    int lit = 0, outside = 0;
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) {
+            const bool in = x >= 50 && x < 450 && y >= 500 && y < 600;
+            if (img.At(x, y).r > 128) (in ? lit : outside)++;
+        }
+    EXPECT_GT(lit, 500);
+    EXPECT_EQ(outside, 0);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// One function per family of pictures. Each adds independent tasks (one or a
+// few pictures each) that the tool runs on a few threads.
+#include <functional>
+#include <vector>
+
+#include "writer.h"
+
+namespace artgen {
+
+using Task = std::function<void(ArtWriter&)>;
+using Tasks = std::vector<Task>;
+
+void GenerateGarments(Tasks& tasks);     // garments, wrinkle normal maps
+void GenerateBrushes(Tasks& tasks);      // iron brush, stain brushes
+void GenerateEmoji(Tasks& tasks);        // grade and catch emoji, the hint hand
+void GenerateCaptions(Tasks& tasks);     // result captions, grades, praise, logo
+void GenerateUi(Tasks& tasks);           // buttons, panels, toggles, bars
+void GenerateDetergents(Tasks& tasks);   // detergent icons and bottle labels
+void GenerateEffects(Tasks& tasks);      // particles, confetti, bubbles, balloons
+void GenerateEnvironment(Tasks& tasks);  // sky, grass, basket weave
+
+}  // namespace artgen

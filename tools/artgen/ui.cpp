@@ -1,0 +1,369 @@
+// Interface pieces: chunky round and pill buttons with a visible thickness,
+// panels and dialog frames that stretch by 9-slice, toggles, progress bars and
+// small icons.
+#include <cmath>
+#include <cstdio>
+
+#include "generators.h"
+#include "shapes.h"
+#include "style.h"
+#include "text.h"
+
+namespace artgen {
+
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+
+std::string SliceNote(const char* what, int l, int t, int r, int b) {
+    char note[160];
+    std::snprintf(note, sizeof note, "%s; 9-slice borders %d,%d,%d,%d (left,top,right,bottom)",
+                  what, l, t, r, b);
+    return note;
+}
+
+// A raised button: shadow, a darker "side" showing its thickness, the face
+// with a gradient and a glossy cap.
+void RaisedBody(Canvas& c, const Shape& face, Color base, float depth) {
+    const Color dark = Darken(base, 0.35f);
+    const Shape side = Translate(face, {0, depth});
+    Shadow(c, Offset(side, 6), Hex("#0000004a"), {0, 6}, 10);
+    Fill(c, Offset(Union(face, side), 6), Palette::OUTLINE);
+    Fill(c, side, dark);
+    const Bounds b = face.bounds;
+    Fill(c, face, Linear({0, b.min.y}, {0, b.max.y}, Lighten(base, 0.25f), base));
+    const float h = b.max.y - b.min.y;
+    const Shape cap =
+        Intersect(Offset(face, -h * 0.07f), HalfPlane({0, b.min.y + h * 0.48f}, {0, 1}, b));
+    Fill(c, cap,
+         Linear({0, b.min.y}, {0, b.min.y + h * 0.5f}, WithAlpha(Color(1.0f), 0.55f),
+                WithAlpha(Color(1.0f), 0.08f)),
+         1.5f);
+}
+
+// White icon with a soft coloured drop under it.
+void IconOn(Canvas& c, const Shape& icon, Color base) {
+    Fill(c, Translate(Offset(icon, 2), {0, 5}), WithAlpha(Darken(base, 0.45f), 0.55f), 3);
+    Fill(c, Offset(icon, 4), WithAlpha(Darken(base, 0.3f), 0.9f));
+    Fill(c, icon,
+         Linear({0, icon.bounds.min.y}, {0, icon.bounds.max.y}, Color(1.0f), Hex("#eef3ff")));
+}
+
+// --- icons, centred on c, about `s` pixels across
+
+Shape PlayIcon(glm::vec2 c, float s) {
+    const float r = s * 0.1f;
+    return Offset(Polygon({c + glm::vec2(-0.3f, -0.42f) * s + glm::vec2(r, r * 1.2f),
+                           c + glm::vec2(0.48f, 0.0f) * s - glm::vec2(r * 1.6f, 0),
+                           c + glm::vec2(-0.3f, 0.42f) * s + glm::vec2(r, -r * 1.2f)}),
+                  r);
+}
+
+Shape GearIcon(glm::vec2 c, float s) {
+    std::vector<Shape> parts = {Circle(c, s * 0.33f)};
+    for (int i = 0; i < 8; ++i) {
+        const float a = i * 45.0f;
+        parts.push_back(Rotate(
+            RoundRect(c + glm::vec2(0, -s * 0.4f), {s * 0.09f, s * 0.11f}, s * 0.04f), c, a));
+    }
+    return Subtract(Union(parts), Circle(c, s * 0.14f));
+}
+
+Shape CloseIcon(glm::vec2 c, float s) {
+    const float r = s * 0.11f;
+    const float d = s * 0.32f;
+    return Union(Capsule(c + glm::vec2(-d, -d), c + glm::vec2(d, d), r),
+                 Capsule(c + glm::vec2(d, -d), c + glm::vec2(-d, d), r));
+}
+
+glm::vec2 Polar(glm::vec2 c, float radius, float degrees) {
+    const float a = degrees * PI / 180.0f;
+    return c + radius * glm::vec2(std::cos(a), std::sin(a));
+}
+
+// Points from `c` out to `radius` between two angles (degrees, y down).
+Shape Wedge(glm::vec2 c, float radius, float from, float to) {
+    return Polygon(
+        {c, Polar(c, radius, from), Polar(c, radius, (from + to) * 0.5f), Polar(c, radius, to)});
+}
+
+Shape RetryIcon(glm::vec2 c, float s) {
+    // A clockwise arrow: an open ring whose head, at the top left, points
+    // across the gap.
+    const float r = s * 0.3f;
+    const float t = s * 0.14f;
+    const Shape arc = Subtract(Ring(c, r, t), Wedge(c, r * 2.5f, -105, -35));
+    const float a = -105.0f * PI / 180.0f;
+    const glm::vec2 p = Polar(c, r, -105);
+    const glm::vec2 radial(std::cos(a), std::sin(a));
+    const glm::vec2 tangent(-std::sin(a), std::cos(a));
+    const Shape head =
+        Offset(Polygon({p + tangent * (s * 0.24f), p + radial * (s * 0.17f) - tangent * (s * 0.02f),
+                        p - radial * (s * 0.17f) - tangent * (s * 0.02f)}),
+               s * 0.025f);
+    return Union(arc, head);
+}
+
+Shape NextIcon(glm::vec2 c, float s) {
+    const float r = s * 0.09f;
+    const Shape shaft = Capsule(c + glm::vec2(-s * 0.34f, 0), c + glm::vec2(s * 0.12f, 0), r);
+    const Shape head =
+        Offset(Polygon({c + glm::vec2(s * 0.02f, -s * 0.3f), c + glm::vec2(s * 0.36f, 0),
+                        c + glm::vec2(s * 0.02f, s * 0.3f)}),
+               r * 0.5f);
+    return Union(shaft, head);
+}
+
+Shape MusicIcon(glm::vec2 c, float s) {
+    const Shape heads =
+        Union(Rotate(Ellipse(c + glm::vec2(-s * 0.24f, s * 0.26f), {s * 0.13f, s * 0.1f}),
+                     c + glm::vec2(-s * 0.24f, s * 0.26f), -20),
+              Rotate(Ellipse(c + glm::vec2(s * 0.22f, s * 0.18f), {s * 0.13f, s * 0.1f}),
+                     c + glm::vec2(s * 0.22f, s * 0.18f), -20));
+    const Shape stems =
+        Union(RoundRect(c + glm::vec2(-s * 0.13f, -s * 0.05f), {s * 0.035f, s * 0.3f}, 2),
+              RoundRect(c + glm::vec2(s * 0.33f, -s * 0.13f), {s * 0.035f, s * 0.3f}, 2));
+    const Shape beam =
+        Polygon({c + glm::vec2(-s * 0.165f, -s * 0.34f), c + glm::vec2(s * 0.365f, -s * 0.44f),
+                 c + glm::vec2(s * 0.365f, -s * 0.3f), c + glm::vec2(-s * 0.165f, -s * 0.2f)});
+    return Union({heads, stems, beam});
+}
+
+Shape SpeakerIcon(glm::vec2 c, float s) {
+    const Shape box = RoundRect(c + glm::vec2(-s * 0.28f, 0), {s * 0.1f, s * 0.14f}, s * 0.03f);
+    const Shape cone =
+        Offset(Polygon({c + glm::vec2(-s * 0.22f, -s * 0.12f), c + glm::vec2(s * 0.02f, -s * 0.34f),
+                        c + glm::vec2(s * 0.02f, s * 0.34f), c + glm::vec2(-s * 0.22f, s * 0.12f)}),
+               s * 0.03f);
+    const glm::vec2 o = c + glm::vec2(s * 0.02f, 0);
+    const Shape fan = Wedge(o, s, -50, 50);
+    const Shape waves =
+        Intersect(Union(Ring(o, s * 0.2f, s * 0.07f), Ring(o, s * 0.36f, s * 0.07f)), fan);
+    return Union({box, cone, waves});
+}
+
+void RoundButton(ArtWriter& out, const char* name, Color base, const Shape& icon) {
+    Canvas c(256, 256);
+    RaisedBody(c, Circle({128, 116}, 104), base, 14);
+    IconOn(c, icon, base);
+    out.Save(c, std::string("Textures/UI/") + name, "round button (face centre 128,116)");
+}
+
+Shape PillFace(int w, int h, float depth) {
+    const float half = (h - depth - 28) * 0.5f;
+    return RoundRect({w * 0.5f, 12 + half}, {w * 0.5f - 14, half}, half);
+}
+
+void PillButton(ArtWriter& out, const char* name, Color base, const char* label) {
+    constexpr int W = 384, H = 160;
+    constexpr float DEPTH = 12;
+    Canvas c(W, H);
+    const Shape face = PillFace(W, H, DEPTH);
+    RaisedBody(c, face, base, DEPTH);
+    if (label) {
+        TextOptions o;
+        o.pixelSize = 64;
+        o.maxWidth = W - 110;
+        o.padding = 12;
+        const glm::vec2 centre((face.bounds.min + face.bounds.max) * 0.5f + glm::vec2(0, 2));
+        if (auto text = Fonts::Get().Text(label, centre, o)) {
+            TextStyle s = Styles::Label();
+            s.outer = Darken(base, 0.45f);
+            DrawStyledText(c, *text, s);
+        }
+    }
+    out.Save(c, std::string("Textures/UI/") + name,
+             label ? std::string("pill button labelled ") + label
+                   : SliceNote("pill button", 80, 0, 80, 0));
+}
+
+void Panels(ArtWriter& out) {
+    {
+        Canvas c(256, 256);
+        const Shape body = RoundRect({128, 124}, {112, 112}, 44);
+        Shadow(c, Offset(body, 6), Hex("#0000003a"), {0, 8}, 12);
+        Fill(c, Offset(body, 6), Palette::OUTLINE);
+        Fill(c, body, Linear({0, 12}, {0, 236}, Hex("#7fd6ff"), Hex("#37a6ee")));
+        const Shape inner = Offset(body, -14);
+        Fill(c, inner, Linear({0, 26}, {0, 222}, Hex("#fffdf6"), Hex("#fff1d6")));
+        Dashed(c, {{40, 38}, {216, 38}}, 10, 7, 3, WithAlpha(Hex("#ffffff"), 0.9f));
+        out.Save(c, "Textures/UI/panel", SliceNote("framed cream panel", 64, 64, 64, 64));
+    }
+    {
+        Canvas c(128, 128);
+        const Shape body = RoundRect({64, 62}, {54, 54}, 26);
+        Shadow(c, body, Hex("#00000033"), {0, 5}, 8);
+        Fill(c, body, Hex("#ffffff"));
+        out.Save(c, "Textures/UI/panel_plain", SliceNote("white rounded panel", 40, 40, 40, 40));
+    }
+    {
+        Canvas c(128, 128);
+        Fill(c, RoundRect({64, 64}, {60, 60}, 28), Hex("#1b2550c8"));
+        out.Save(c, "Textures/UI/panel_dark",
+                 SliceNote("translucent dark panel for text backdrops", 40, 40, 40, 40));
+    }
+    {
+        // Dialog: cream sheet, coloured header band, stitched border.
+        Canvas c(512, 512);
+        const Shape sheet = RoundRect({256, 252}, {236, 236}, 56);
+        Shadow(c, Offset(sheet, 8), Hex("#00000045"), {0, 12}, 18);
+        Fill(c, Offset(sheet, 8), Palette::OUTLINE);
+        Fill(c, sheet, Linear({0, 16}, {0, 488}, Hex("#fffdf7"), Hex("#fff0d4")));
+        const Shape header = Intersect(sheet, HalfPlane({0, 124}, {0, 1}, sheet.bounds));
+        Fill(c, header, Linear({0, 16}, {0, 124}, Hex("#ff9ec8"), Hex("#ff5b9e")));
+        Fill(c, Intersect(header, HalfPlane({0, 64}, {0, 1}, sheet.bounds)),
+             Linear({0, 16}, {0, 64}, WithAlpha(Color(1.0f), 0.45f), WithAlpha(Color(1.0f), 0.1f)));
+        Fill(c, Intersect(sheet, RoundRect({256, 128}, {240, 5}, 2)), Hex("#d63a7e"));
+        Dashed(c, {{60, 44}, {452, 44}}, 12, 8, 4, WithAlpha(Color(1.0f), 0.85f));
+        Dashed(c, {{44, 150}, {44, 452}, {468, 452}, {468, 150}}, 12, 8, 4, Hex("#ffc2dc"));
+        out.Save(
+            c, "Textures/UI/dialog_frame",
+            SliceNote("dialog sheet with header band (title area y 16..124)", 72, 150, 72, 72));
+    }
+}
+
+void Toggles(ArtWriter& out) {
+    constexpr int W = 192, H = 96;
+    for (bool on : {true, false}) {
+        Canvas c(W, H);
+        const Shape track = RoundRect({96, 46}, {84, 34}, 34);
+        const Color base = on ? Palette::GREEN : Palette::GREY;
+        Shadow(c, Offset(track, 5), Hex("#00000033"), {0, 4}, 6);
+        Fill(c, Offset(track, 5), Palette::OUTLINE);
+        Fill(c, track, Linear({0, 12}, {0, 80}, Darken(base, 0.15f), base));
+        TextOptions o;
+        o.pixelSize = 30;
+        o.padding = 6;
+        const glm::vec2 labelAt = on ? glm::vec2(64, 46) : glm::vec2(128, 46);
+        if (auto text = Fonts::Get().Text(on ? "ON" : "OFF", labelAt, o)) {
+            TextStyle s = Styles::Label();
+            s.outer = Darken(base, 0.5f);
+            s.outerWidth = 3;
+            s.shadow = 0;
+            DrawStyledText(c, *text, s);
+        }
+        const glm::vec2 knob = on ? glm::vec2(142, 46) : glm::vec2(50, 46);
+        Sticker(c, Circle(knob, 27),
+                {.fill = Hex("#ffffff"),
+                 .fillBottom = Hex("#e3e9f2"),
+                 .outline = Palette::OUTLINE,
+                 .outlineWidth = 4,
+                 .shadowOffset = 3,
+                 .gloss = 0.0f});
+        out.Save(c, on ? "Textures/UI/toggle_on" : "Textures/UI/toggle_off",
+                 on ? "switch on (sound plays)" : "switch off (muted)");
+    }
+}
+
+void Bars(ArtWriter& out) {
+    constexpr int W = 512, H = 80;
+    {
+        Canvas c(W, H);
+        const Shape frame = RoundRect({256, 38}, {244, 28}, 28);
+        Shadow(c, Offset(frame, 5), Hex("#00000030"), {0, 4}, 6);
+        Fill(c, Offset(frame, 5), Palette::OUTLINE);
+        Fill(c, frame, Hex("#ffffff"));
+        const Shape well = Offset(frame, -7);
+        Fill(c, well, Linear({0, 17}, {0, 59}, Hex("#4a3d5c"), Hex("#6b5c80")));
+        out.Save(c, "Textures/UI/progress_frame", SliceNote("progress bar frame", 40, 0, 40, 0));
+    }
+    {
+        Canvas c(W, H);
+        const Shape fill = RoundRect({256, 38}, {237, 21}, 21);
+        Fill(c, fill, Linear({0, 17}, {0, 59}, Hex("#9cff57"), Hex("#21b34a")));
+        // Candy stripes and a gloss line.
+        for (int i = -4; i < 24; ++i) {
+            const float x = i * 30.0f;
+            Fill(c, Intersect(fill, Polygon({{x, 60}, {x + 14, 60}, {x + 34, 16}, {x + 20, 16}})),
+                 WithAlpha(Color(1.0f), 0.16f));
+        }
+        Fill(c, Intersect(fill, RoundRect({256, 27}, {222, 5}, 5)), WithAlpha(Color(1.0f), 0.55f));
+        out.Save(c, "Textures/UI/progress_fill", SliceNote("progress bar fill", 40, 0, 40, 0));
+    }
+    {
+        // Tintable pieces of the detergent mix bar.
+        Canvas fill(256, 64);
+        const Shape f = RoundRect({128, 32}, {120, 22}, 22);
+        Fill(fill, f, Linear({0, 10}, {0, 54}, Hex("#ffffff"), Hex("#d9d9d9")));
+        Fill(fill, Intersect(f, RoundRect({128, 20}, {104, 5}, 5)), WithAlpha(Color(1.0f), 0.8f));
+        out.Save(fill, "Textures/UI/bar_fill_white", SliceNote("tintable bar fill", 32, 0, 32, 0));
+        Canvas range(256, 64);
+        Fill(range, f, WithAlpha(Color(1.0f), 0.35f));
+        Stroke(range, Offset(f, -2), Color(1.0f), 4);
+        out.Save(range, "Textures/UI/bar_range_white",
+                 SliceNote("tintable target range of the mix bar", 32, 0, 32, 0));
+    }
+}
+
+void SmallPieces(ArtWriter& out) {
+    {
+        Canvas c(256, 256);
+        RaisedBody(c, Circle({128, 116}, 104), Hex("#f4f8ff"), 14);
+        Stroke(c, Circle({128, 116}, 92), WithAlpha(Palette::SKY, 0.7f), 6);
+        out.Save(c, "Textures/UI/button_detergent", "round detergent button (icon goes on top)");
+    }
+    {
+        Canvas c(256, 256);
+        Fill(c, Circle({128, 123}, 114), Hex("#1b1f33a0"));
+        out.Save(c, "Textures/UI/button_cover", "dims a disabled round button");
+    }
+    {
+        Canvas c(128, 128);
+        for (int i = 0; i < 8; ++i) {
+            const float a = i * PI / 4 - PI / 2;
+            const glm::vec2 p = glm::vec2(64, 64) + 42.0f * glm::vec2(std::cos(a), std::sin(a));
+            const float alpha = 0.25f + 0.75f * (i / 7.0f);
+            const float r = 8.0f + 5.0f * (i / 7.0f);
+            Fill(c, Circle(p, r + 3), WithAlpha(Palette::OUTLINE, alpha * 0.8f));
+            Fill(c, Circle(p, r), WithAlpha(Color(1.0f), alpha));
+        }
+        out.Save(c, "Textures/UI/loading_icon", "spinner, turned by the loading screen");
+    }
+    {
+        const std::pair<const char*, Shape> icons[] = {
+            {"icon_music", MusicIcon({64, 64}, 100)},
+            {"icon_sound", SpeakerIcon({64, 64}, 100)},
+        };
+        for (const auto& [name, shape] : icons) {
+            Canvas c(128, 128);
+            Fill(c, Offset(shape, 6), Palette::OUTLINE);
+            Fill(c, shape, Color(1.0f));
+            out.Save(c, std::string("Textures/UI/") + name, "white icon with outline");
+        }
+    }
+    out.Save(Canvas(4, 4, Color(1.0f)), "Textures/UI/white", "plain white, for tinted images");
+}
+
+}  // namespace
+
+void GenerateUi(Tasks& tasks) {
+    tasks.push_back([](ArtWriter& out) {
+        RoundButton(out, "button_start", Palette::GREEN, PlayIcon({136, 116}, 120));
+        RoundButton(out, "button_option", Palette::BLUE, GearIcon({128, 116}, 120));
+    });
+    tasks.push_back([](ArtWriter& out) {
+        RoundButton(out, "button_close", Palette::RED, CloseIcon({128, 116}, 120));
+        RoundButton(out, "button_retry", Palette::ORANGE, RetryIcon({128, 118}, 120));
+        RoundButton(out, "button_next", Palette::GREEN, NextIcon({132, 116}, 120));
+    });
+    tasks.push_back([](ArtWriter& out) {
+        PillButton(out, "button_pill_green", Palette::GREEN, nullptr);
+        PillButton(out, "button_pill_orange", Palette::ORANGE, nullptr);
+        PillButton(out, "button_pill_blue", Palette::BLUE, nullptr);
+        PillButton(out, "button_pill_pink", Palette::PINK, nullptr);
+        PillButton(out, "button_pill_grey", Palette::GREY, nullptr);
+    });
+    tasks.push_back([](ArtWriter& out) {
+        PillButton(out, "button_label_start", Palette::GREEN, "START");
+        PillButton(out, "button_label_next", Palette::GREEN, "NEXT");
+        PillButton(out, "button_label_retry", Palette::ORANGE, "RETRY");
+        PillButton(out, "button_wash_on", Palette::SKY, "WASH!");
+        PillButton(out, "button_wash_off", Palette::GREY, "WASH!");
+    });
+    tasks.push_back(Panels);
+    tasks.push_back(Toggles);
+    tasks.push_back(Bars);
+    tasks.push_back(SmallPieces);
+}
+
+}  // namespace artgen

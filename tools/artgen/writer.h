@@ -1,0 +1,36 @@
+#pragma once
+// Writes the pictures and collects them for the manifest; safe to share
+// between the generator threads.
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+
+namespace artgen {
+
+class ArtWriter {
+  public:
+    explicit ArtWriter(std::string root) : root_(std::move(root)) {}
+
+    // assetPath: "Textures/Garments/shirt" (no extension). note: one line
+    // about the picture, e.g. "9-slice 64,64,64,64".
+    void Save(const Canvas& canvas, const std::string& assetPath, const std::string& note,
+              int channels = 4);
+    bool WriteManifest() const;
+    int Failures() const;
+    size_t Count() const;
+
+  private:
+    struct Entry {
+        std::string path;
+        int width, height, channels;
+        std::string note;
+    };
+    std::string root_;
+    mutable std::mutex mutex_;
+    std::vector<Entry> entries_;
+    int failures_ = 0;
+};
+
+}  // namespace artgen
