@@ -20,9 +20,19 @@ namespace {
 
 using namespace engine;
 
-std::unique_ptr<GlContext> MakeContext() {
+// `gpuWork` false puts Mesa's no-op driver under the GL API (GALLIUM_NOOP):
+// every GL call is made and validated, but no pixel or vertex is processed, so
+// what is measured is the CPU cost a phone pays, without the software
+// rasteriser doing the GPU's work on the main thread.
+std::unique_ptr<GlContext> MakeContext(bool gpuWork = true) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    return GlContext::CreateHidden(540, 960, GraphicsApi::OpenGL33);
+    if (gpuWork)
+        unsetenv("GALLIUM_NOOP");
+    else
+        setenv("GALLIUM_NOOP", "1", 1);
+    auto ctx = GlContext::CreateHidden(540, 960, GraphicsApi::OpenGL33);
+    unsetenv("GALLIUM_NOOP");
+    return ctx;
 }
 
 void BuildScene(World& world, int meshes, int particles) {
@@ -33,7 +43,8 @@ void BuildScene(World& world, int meshes, int particles) {
     cam->gameObject().tag = "MainCamera";
     cam->transform().localPosition = {0, 0, -30};
     std::shared_ptr<Mesh> shapes[] = {MeshPrimitives::Box(), MeshPrimitives::Sphere(0.5f, 12, 6),
-                                      MeshPrimitives::Cylinder(0.4f, 1, 10), MeshPrimitives::Capsule(0.3f, 1, 8, 3),
+                                      MeshPrimitives::Cylinder(0.4f, 1, 10),
+                                      MeshPrimitives::Capsule(0.3f, 1, 8, 3),
                                       MeshPrimitives::Quad()};
     std::vector<std::shared_ptr<Material>> mats;
     for (int i = 0; i < 10; ++i) {
@@ -68,17 +79,19 @@ void BuildScene(World& world, int meshes, int particles) {
 
 // Main-thread CPU time of a whole frame: particles advance, every object is
 // collected, culled, sorted, batched and drawn, the overlay and the present
-// pass run. The driver's rasterising threads are not counted.
-void BM_Frame500Meshes2000Particles(benchmark::State& state) {
+// pass run. Arguments: meshes, particles, MSAA samples, and whether the
+// software rasteriser does the GPU's work (1) or a no-op driver stands in (0).
+void BM_Frame(benchmark::State& state) {
     Log::SetFilter(LogType::Warning);
-    auto ctx = MakeContext();
+    auto ctx = MakeContext(state.range(3) != 0);
     if (!ctx) {
         state.SkipWithError("no OpenGL context");
         return;
     }
     auto world = std::make_unique<World>();
-    BuildScene(*world, 500, 2000);
+    BuildScene(*world, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     auto& renderer = world->GetSystem<Renderer>();
+    renderer.settings.msaaSamples = static_cast<int>(state.range(2));
     for (int i = 0; i < 5; ++i) world->Step(1.0 / 60);
     for (auto _ : state) {
         world->Step(1.0 / 60);
@@ -92,16 +105,25 @@ void BM_Frame500Meshes2000Particles(benchmark::State& state) {
     state.counters["particles"] = st.particles;
     world.reset();
 }
-BENCHMARK(BM_Frame500Meshes2000Particles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// The budget: 500 meshes and 2,000 particles in at most 2 ms.
+BENCHMARK(BM_Frame)
+    ->ArgNames({"meshes", "particles", "msaa", "raster"})
+    ->Args({500, 2000, 4, 0})
+    ->Args({500, 2000, 0, 0})
+    ->Args({500, 2000, 4, 1})
+    ->Args({500, 0, 0, 1})
+    ->Args({0, 2000, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 
 // The same frame's engine work alone (what a headless run spends on it).
-void BM_FrameHeadless500Meshes2000Particles(benchmark::State& state) {
+void BM_FrameHeadless(benchmark::State& state) {
     auto world = std::make_unique<World>();
     BuildScene(*world, 500, 2000);
     for (auto _ : state) world->Step(1.0 / 60);
     world.reset();
 }
-BENCHMARK(BM_FrameHeadless500Meshes2000Particles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameHeadless)->Unit(benchmark::kMicrosecond);
 
 void Upload(benchmark::State& state, bool dirtyOnly) {
     auto ctx = MakeContext();
@@ -124,8 +146,12 @@ void Upload(benchmark::State& state, bool dirtyOnly) {
     state.counters["bytes"] = static_cast<double>(tex->LastUploadBytes());
     tex.reset();
 }
-void BM_UploadFull1024(benchmark::State& state) { Upload(state, false); }
-void BM_UploadDirty64Of1024(benchmark::State& state) { Upload(state, true); }
+void BM_UploadFull1024(benchmark::State& state) {
+    Upload(state, false);
+}
+void BM_UploadDirty64Of1024(benchmark::State& state) {
+    Upload(state, true);
+}
 BENCHMARK(BM_UploadFull1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UploadDirty64Of1024)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
+#include "engine/tween/tween.h"
 
 void GameRegistry::Awake() {
     if (!ClaimInstance()) return;

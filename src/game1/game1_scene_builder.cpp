@@ -93,7 +93,7 @@ void BuildGame1Scene(engine::Scene&) {
     // --- World ---
     engine::GameObject* cameraObject = engine::CreateGameObject("Main Camera");
     cameraObject->tag = "MainCamera";
-    cameraObject->transform.localPosition = {0.0f, 5.4f, -10.0f};
+    cameraObject->transform.localPosition = {0.0f, 4.3f, -10.0f};
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = 60.0f;
     camera->backgroundColor = palette::Sky;
@@ -147,8 +147,10 @@ void BuildGame1Scene(engine::Scene&) {
                &visual->transform);
     engine::GameObject* pile = engine::CreateGameObject("TowelInBasket", &visual->transform);
     pile->transform.localPosition = {0.0f, 0.95f, 0.0f};
-    MeshObject("Laundry", engine::MeshPrimitives::Sphere(0.5f, 24, 12),
-               TexturedMaterial("Standard", "Textures/Garments/towel"), {0, 0, 0}, &pile->transform)
+    auto laundry = std::make_shared<engine::Material>("Standard", "laundry");
+    laundry->SetMainColor({1.0f, 0.62f, 0.72f});
+    MeshObject("Laundry", engine::MeshPrimitives::Sphere(0.5f, 24, 12), laundry, {0, 0, 0},
+               &pile->transform)
         ->transform.localScale = {1.5f, 0.12f, 1.3f};
 
     auto* zone = basketObject->AddComponent<engine::BoxCollider>();
@@ -211,8 +213,8 @@ void BuildGame1Scene(engine::Scene&) {
          {940, 120});
     Text(startRoot, "Instruction", "Slide the basket to catch the laundry!", 52.0f, palette::White,
          {0.5f, 0.62f}, {0, -50}, {900, 120});
-    Image(startRoot, "Hand", "Textures/UI/guide_hand", {0.5f, 0.2f}, {0, 0}, {220, 220});
-    Text(startRoot, "Tap", "Tap to start", 56.0f, palette::Ink, {0.5f, 0.42f}, {0, 0}, {900, 100});
+    Image(startRoot, "Hand", "Textures/UI/guide_hand", {0.5f, 0.36f}, {0, 0}, {200, 200});
+    Text(startRoot, "Tap", "Tap to start", 56.0f, palette::Ink, {0.5f, 0.46f}, {0, 0}, {900, 100});
 
     // Game view: level and progress along the top.
     engine::GameObject* gameRoot = &Stretch(canvas, "GameView")->gameObject();
@@ -226,8 +228,8 @@ void BuildGame1Scene(engine::Scene&) {
           {760, 96});
     engine::UIImage* fill = Image(gameRoot, "ProgressFill", "Textures/UI/progress_fill",
                                   {0.5f, 1.0f}, {-360, -260}, {720, 72});
-    fill->rectTransform()->pivot = {0.0f, 0.5f};
-    fill->rectTransform()->anchoredPosition = {-360, -260};
+    fill->rectTransform()->pivot = {0.0f, 1.0f};  // fills from the left
+    fill->rectTransform()->anchoredPosition = {-360, -272};
     auto* bar = fill->gameObject().AddComponent<ProgressBar>();
     bar->barObject = &fill->gameObject();
     gameView->progressBar = bar;

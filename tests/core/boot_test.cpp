@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app_system/singleton.h"
+#include "app_system/thread_manager.h"
 #include "core/game_registry.h"
 #include "core/game_setting.h"
 #include "core/game_variant.h"
@@ -40,6 +41,8 @@ TEST_F(BootTest, BootGoesThroughMainToTitle) {
     EXPECT_EQ(GameRegistry::GCCount(), 0);
     EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
     EXPECT_EQ(engine::Time::VSyncCount(), 0);
+    ASSERT_NE(app_system::ThreadManager::Instance(), nullptr);
+    EXPECT_EQ(app_system::ThreadManager::Instance()->MaxThreadCount(), 8);
 }
 
 // A root object with services in a known tree; set-up visits it in hierarchy order.

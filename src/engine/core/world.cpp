@@ -54,7 +54,7 @@ void World::Step(double unscaledDelta) {
     time.unscaledTime += unscaledDelta;
 
     input.BeginFrame();
-    for (System* s : orderedSystems_) s->PreUpdate();
+    ForEachSystem([](System& s) { s.PreUpdate(); });
 
     RunStarts();
 
@@ -63,14 +63,14 @@ void World::Step(double unscaledDelta) {
     while (step > 0 && fixedAccumulator_ + 1e-9 >= step) {
         fixedAccumulator_ -= step;
         RunUpdates(0);
-        for (System* s : orderedSystems_) s->FixedStep(static_cast<float>(step));
+        ForEachSystem([&](System& s) { s.FixedStep(static_cast<float>(step)); });
     }
 
     RunUpdates(1);
     ResumeSequences(false);
     RunUpdates(2);
-    for (System* s : orderedSystems_) s->LateUpdate(time.deltaTime);
-    for (System* s : orderedSystems_) s->Render();
+    ForEachSystem([&](System& s) { s.LateUpdate(time.deltaTime); });
+    ForEachSystem([](System& s) { s.Render(); });
     ResumeSequences(true);
     FreeFinishedSequences();
     ProcessDestroyQueue();
@@ -427,6 +427,12 @@ void World::FindFirstImpl(const std::function<bool(Component&)>& match) {
         if (walk(walk, *root)) return;
     for (auto& root : persistent_.roots_)
         if (walk(walk, *root)) return;
+}
+
+void World::ForEachSystem(const std::function<void(System&)>& hook) {
+    // By index: a hook may create a system (the first animator of a dialog a
+    // click opens); the newcomer joins from the next hook on.
+    for (size_t i = 0; i < orderedSystems_.size(); ++i) hook(*orderedSystems_[i]);
 }
 
 void World::AddSystem(std::type_index type, std::unique_ptr<System> system) {

@@ -155,6 +155,7 @@ class World {
     friend class Transform;
 
     void AddSystem(std::type_index type, std::unique_ptr<System> system);
+    void ForEachSystem(const std::function<void(System&)>& hook);
     void FindFirstImpl(const std::function<bool(Component&)>& match);
     void PlaceRoot(std::unique_ptr<GameObject> object, Scene& scene, int index = -1);
     std::unique_ptr<GameObject> Detach(GameObject& object);

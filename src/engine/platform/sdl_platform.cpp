@@ -36,7 +36,9 @@ SdlPlatform::~SdlPlatform() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-SDL_Window* SdlPlatform::Window() const { return window_; }
+SDL_Window* SdlPlatform::Window() const {
+    return window_;
+}
 
 std::string SdlPlatform::GraphicsDescription() const {
     if (!context_) return {};
@@ -145,7 +147,9 @@ void SdlPlatform::HandleEvent(World& world, const SDL_Event& e) {
         return glm::vec2(x * sx, world.screen.height - 1 - y * sy);
     };
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             background_ = true;
@@ -159,17 +163,34 @@ void SdlPlatform::HandleEvent(World& world, const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (window_ && e.window.windowID != SDL_GetWindowID(window_)) break;
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_ = true;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: UpdateScreen(world); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-                case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateScreen(world);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-                case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
-                case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
-                default: break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised_ = false;
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    hidden_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    hidden_ = false;
+                    break;
+                default:
+                    break;
             }
             UpdatePause(world);
             break;
@@ -204,22 +225,26 @@ void SdlPlatform::HandleEvent(World& world, const SDL_Event& e) {
             if (activeFinger_ >= 0 || mouseDown_ || paused_) break;
             activeFinger_ = static_cast<int64_t>(e.tfinger.fingerId);
             mouseDown_ = true;
-            PushPointer(world, static_cast<int>(PointerEvent::Type::Down), e.tfinger.x * world.screen.width,
+            PushPointer(world, static_cast<int>(PointerEvent::Type::Down),
+                        e.tfinger.x * world.screen.width,
                         (1.0f - e.tfinger.y) * world.screen.height - 1.0f);
             break;
         case SDL_FINGERMOTION:
             if (static_cast<int64_t>(e.tfinger.fingerId) != activeFinger_) break;
-            PushPointer(world, static_cast<int>(PointerEvent::Type::Move), e.tfinger.x * world.screen.width,
+            PushPointer(world, static_cast<int>(PointerEvent::Type::Move),
+                        e.tfinger.x * world.screen.width,
                         (1.0f - e.tfinger.y) * world.screen.height - 1.0f);
             break;
         case SDL_FINGERUP:
             if (static_cast<int64_t>(e.tfinger.fingerId) != activeFinger_) break;
             activeFinger_ = -1;
             mouseDown_ = false;
-            PushPointer(world, static_cast<int>(PointerEvent::Type::Up), e.tfinger.x * world.screen.width,
+            PushPointer(world, static_cast<int>(PointerEvent::Type::Up),
+                        e.tfinger.x * world.screen.width,
                         (1.0f - e.tfinger.y) * world.screen.height - 1.0f);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -234,7 +259,8 @@ double SdlPlatform::NextFrameDelta(World& world) {
     int fps = world.time.targetFrameRate;
     // No rate set: a phone's usual 60 rather than as fast as possible.
     if (fps <= 0) fps = 60;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     auto now = Clock::now();
     if (!clockStarted_) {
         clockStarted_ = true;

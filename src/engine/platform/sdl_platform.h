@@ -36,7 +36,7 @@ struct SdlPlatformOptions {
 };
 
 class SdlPlatform : public Platform {
-public:
+  public:
     SdlPlatform();
     explicit SdlPlatform(SdlPlatformOptions options);
     ~SdlPlatform() override;
@@ -61,7 +61,7 @@ public:
     // Applies one SDL event as PumpEvents would (the event loop calls it).
     void HandleEvent(World& world, const SDL_Event& event);
 
-private:
+  private:
     void UpdateScreen(World& world);
     void UpdatePause(World& world);
     void PushPointer(World& world, int type, float x, float y);

@@ -10,8 +10,10 @@ void Batch2D::DrawRect(const Rect& rect, const Color& color, int sortOrder, cons
 
 void Batch2D::DrawTexture(const Rect& r, std::shared_ptr<Texture> texture, const Color& tint,
                           int sortOrder, const Rect* clip, const Rect& uv) {
-    const glm::vec2 corners[4] = {{r.x, r.y}, {r.x, r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.y}};
-    const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.x, uv.YMax()}, {uv.XMax(), uv.YMax()}, {uv.XMax(), uv.y}};
+    const glm::vec2 corners[4] = {
+        {r.x, r.y}, {r.x, r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.y}};
+    const glm::vec2 uvs[4] = {
+        {uv.x, uv.y}, {uv.x, uv.YMax()}, {uv.XMax(), uv.YMax()}, {uv.XMax(), uv.y}};
     DrawQuad(corners, uvs, std::move(texture), tint, sortOrder, clip);
 }
 
@@ -41,7 +43,8 @@ void Batch2D::DrawText(const TextLayout& layout, glm::vec2 offset, const Color& 
         glm::vec2 mn = g.min + offset, mx = g.max + offset;
         const glm::vec2 corners[4] = {{mn.x, mn.y}, {mn.x, mx.y}, {mx.x, mx.y}, {mx.x, mn.y}};
         const Rect& uv = g.uv;
-        const glm::vec2 uvs[4] = {{uv.x, uv.y}, {uv.x, uv.YMax()}, {uv.XMax(), uv.YMax()}, {uv.XMax(), uv.y}};
+        const glm::vec2 uvs[4] = {
+            {uv.x, uv.y}, {uv.x, uv.YMax()}, {uv.XMax(), uv.YMax()}, {uv.XMax(), uv.y}};
         DrawQuad(corners, uvs, atlas, g.color * tint, sortOrder, clip);
     }
 }

@@ -5,10 +5,9 @@
 // of submission) and an optional clip rectangle. Submit during the frame, up
 // to the renderer's Render hook; the list is emptied after each frame, drawn
 // or not (headless).
+#include <glm/vec2.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/render/color.h"
 #include "engine/render/rect.h"
@@ -29,23 +28,26 @@ struct Quad2D {
 };
 
 class Batch2D {
-public:
+  public:
     void DrawRect(const Rect& rect, const Color& color, int sortOrder = 0,
                   const Rect* clip = nullptr);
-    void DrawTexture(const Rect& rect, std::shared_ptr<Texture> texture, const Color& tint = Color::White(),
-                     int sortOrder = 0, const Rect* clip = nullptr, const Rect& uv = {0, 0, 1, 1});
+    void DrawTexture(const Rect& rect, std::shared_ptr<Texture> texture,
+                     const Color& tint = Color::White(), int sortOrder = 0,
+                     const Rect* clip = nullptr, const Rect& uv = {0, 0, 1, 1});
     // Any four corners (rotated or skewed), bottom-left then clockwise.
-    void DrawQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], std::shared_ptr<Texture> texture,
-                  const Color& color, int sortOrder = 0, const Rect* clip = nullptr);
+    void DrawQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4],
+                  std::shared_ptr<Texture> texture, const Color& color, int sortOrder = 0,
+                  const Rect* clip = nullptr);
     // Text laid out by TextLayout, moved by `offset` and tinted (alpha fades it).
     void DrawText(const TextLayout& layout, glm::vec2 offset = {0, 0},
-                  const Color& tint = Color::White(), int sortOrder = 0, const Rect* clip = nullptr);
+                  const Color& tint = Color::White(), int sortOrder = 0,
+                  const Rect* clip = nullptr);
 
     const std::vector<Quad2D>& Quads() const { return quads_; }
     size_t Size() const { return quads_.size(); }
     void Clear() { quads_.clear(); }
 
-private:
+  private:
     std::vector<Quad2D> quads_;
 };
 

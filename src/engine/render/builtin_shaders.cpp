@@ -233,24 +233,22 @@ std::vector<std::shared_ptr<Shader>> CreateBuiltinShaders() {
     additive.blend = BlendMode::Additive;
 
     std::vector<std::shared_ptr<Shader>> out;
-    out.push_back(Make("Standard", MESH_VERTEX, lit + STANDARD_FRAGMENT, opaque,
-                       LitProperties(false)));
     out.push_back(
-        Make("Cloth", MESH_VERTEX, lit + CLOTH_FRAGMENT, cloth, LitProperties(true)));
-    out.push_back(Make("Unlit/Color", MESH_VERTEX,
-                       std::string(FRAGMENT_IO) + UNLIT_COLOR_FRAGMENT, opaque,
-                       {{"_Color", Color::White()}}));
+        Make("Standard", MESH_VERTEX, lit + STANDARD_FRAGMENT, opaque, LitProperties(false)));
+    out.push_back(Make("Cloth", MESH_VERTEX, lit + CLOTH_FRAGMENT, cloth, LitProperties(true)));
+    out.push_back(Make("Unlit/Color", MESH_VERTEX, std::string(FRAGMENT_IO) + UNLIT_COLOR_FRAGMENT,
+                       opaque, {{"_Color", Color::White()}}));
     out.push_back(Make("Unlit/Texture", MESH_VERTEX, std::string(FRAGMENT_IO) + UNLIT_FRAGMENT,
                        opaque, unlitProps));
-    out.push_back(Make("Unlit/Transparent", MESH_VERTEX,
-                       std::string(FRAGMENT_IO) + UNLIT_FRAGMENT, transparent, unlitProps));
+    out.push_back(Make("Unlit/Transparent", MESH_VERTEX, std::string(FRAGMENT_IO) + UNLIT_FRAGMENT,
+                       transparent, unlitProps));
     const std::vector<ShaderProperty> particleProps = {
         {"_MainTex", DefaultTexture::White},
         {"_MainTex_ST", glm::vec4(1, 1, 0, 0)},
         {"_Color", Color::White()},
     };
-    out.push_back(Make("Particles/Alpha", MESH_VERTEX,
-                       std::string(FRAGMENT_IO) + PARTICLE_FRAGMENT, particles, particleProps));
+    out.push_back(Make("Particles/Alpha", MESH_VERTEX, std::string(FRAGMENT_IO) + PARTICLE_FRAGMENT,
+                       particles, particleProps));
     out.push_back(Make("Particles/Additive", MESH_VERTEX,
                        std::string(FRAGMENT_IO) + PARTICLE_FRAGMENT, additive, particleProps));
     out.push_back(Make("Lines", MESH_VERTEX, std::string(FRAGMENT_IO) + PARTICLE_FRAGMENT,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
@@ -29,11 +28,19 @@ std::vector<Camera*> Camera::AllCameras() {
     return r ? r->Cameras() : std::vector<Camera*>{};
 }
 
-void Camera::OnEnable() { gameObject().GetWorld().GetSystem<Renderer>().AddCamera(this); }
-void Camera::OnDisable() { gameObject().GetWorld().GetSystem<Renderer>().RemoveCamera(this); }
+void Camera::OnEnable() {
+    gameObject().GetWorld().GetSystem<Renderer>().AddCamera(this);
+}
+void Camera::OnDisable() {
+    gameObject().GetWorld().GetSystem<Renderer>().RemoveCamera(this);
+}
 
-int Camera::PixelWidth() const { return static_cast<int>(std::lround(PixelRect().width)); }
-int Camera::PixelHeight() const { return static_cast<int>(std::lround(PixelRect().height)); }
+int Camera::PixelWidth() const {
+    return static_cast<int>(std::lround(PixelRect().width));
+}
+int Camera::PixelHeight() const {
+    return static_cast<int>(std::lround(PixelRect().height));
+}
 
 Rect Camera::PixelRect() const {
     float w, h;
@@ -59,7 +66,8 @@ float Camera::Aspect() const {
 glm::mat4 Camera::WorldToCameraMatrix() const {
     // Scale on the camera's object does not stretch the view.
     const Transform& t = transform();
-    glm::mat4 world = glm::translate(glm::mat4(1.0f), t.GetPosition()) * glm::mat4_cast(t.GetRotation());
+    glm::mat4 world =
+        glm::translate(glm::mat4(1.0f), t.GetPosition()) * glm::mat4_cast(t.GetRotation());
     return glm::inverse(world);
 }
 
@@ -96,8 +104,8 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& vp) const {
 
 glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& s) const {
     Rect r = PixelRect();
-    return {r.width > 0 ? (s.x - r.x) / r.width : 0.0f, r.height > 0 ? (s.y - r.y) / r.height : 0.0f,
-            s.z};
+    return {r.width > 0 ? (s.x - r.x) / r.width : 0.0f,
+            r.height > 0 ? (s.y - r.y) / r.height : 0.0f, s.z};
 }
 
 glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& v) const {

@@ -3,12 +3,11 @@
 // Screen coordinates are pixels with the origin at the bottom-left corner, as
 // pointer input reports them; a screen point's z is the distance in front of
 // the camera along its forward axis. The conversions need no graphics device.
-#include <memory>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/render/color.h"
@@ -22,7 +21,7 @@ class RenderTexture;
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -30,9 +29,9 @@ public:
     float orthographicSize = 5.0f;  // half the view height in world units
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    float depth = 0;            // cameras draw in ascending depth
-    uint32_t cullingMask = ~0u;  // bit i: draw objects on layer i
-    Rect rect{0, 0, 1, 1};      // normalised viewport
+    float depth = 0;                               // cameras draw in ascending depth
+    uint32_t cullingMask = ~0u;                    // bit i: draw objects on layer i
+    Rect rect{0, 0, 1, 1};                         // normalised viewport
     std::shared_ptr<RenderTexture> targetTexture;  // null draws to the screen
 
     // The first enabled camera tagged "MainCamera", or null.

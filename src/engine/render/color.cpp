@@ -77,7 +77,9 @@ std::optional<Color> Color::Parse(std::string_view text) {
     return std::nullopt;
 }
 
-float Color::MaxColorComponent() const { return std::max({r, g, b}); }
+float Color::MaxColorComponent() const {
+    return std::max({r, g, b});
+}
 
 Color Color::Lerp(const Color& a, const Color& b, float t) {
     return LerpUnclamped(a, b, std::clamp(t, 0.0f, 1.0f));

@@ -2,10 +2,9 @@
 // An RGBA colour with float channels, normally in 0..1 (HDR emission may go
 // above 1). Authored colours are in display (gamma) space, as artists pick them.
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <optional>
 #include <string_view>
-
-#include <glm/vec4.hpp>
 
 namespace engine {
 

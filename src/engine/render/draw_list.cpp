@@ -20,14 +20,16 @@ void CameraView::SetFrustumFrom(const glm::mat4& m) {
 bool CameraView::IsVisible(const Bounds& b) const {
     for (const auto& p : planes) {
         glm::vec3 n(p);
-        float r = b.extents.x * std::abs(n.x) + b.extents.y * std::abs(n.y) +
-                  b.extents.z * std::abs(n.z);
+        float r =
+            b.extents.x * std::abs(n.x) + b.extents.y * std::abs(n.y) + b.extents.z * std::abs(n.z);
         if (glm::dot(n, b.center) + p.w + r < 0) return false;
     }
     return true;
 }
 
-float CameraView::DepthOf(const glm::vec3& p) const { return glm::dot(p - position, forward); }
+float CameraView::DepthOf(const glm::vec3& p) const {
+    return glm::dot(p - position, forward);
+}
 
 void DrawList::AddMesh(Material* material, Mesh* mesh, int subMesh, const glm::mat4& model,
                        float depth, int sortingOrder) {
@@ -54,8 +56,7 @@ void DrawList::AddQuad(const DynamicVertex& a, const DynamicVertex& b, const Dyn
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void DrawList::AddDynamic(Material* material, uint32_t firstIndex, float depth,
-                          int sortingOrder) {
+void DrawList::AddDynamic(Material* material, uint32_t firstIndex, float depth, int sortingOrder) {
     uint32_t count = static_cast<uint32_t>(indices.size()) - firstIndex;
     if (count == 0) return;
     DrawItem item;

@@ -4,12 +4,11 @@
 // vertices of particles and lines. Engine internal.
 #include <array>
 #include <cstdint>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "engine/render/rect.h"
 
@@ -44,7 +43,7 @@ struct DrawItem {
     glm::mat4 model{1.0f};
     bool mirrored = false;
     uint32_t firstIndex = 0, indexCount = 0;  // dynamic triangles
-    uint32_t particles = 0;                    // billboards among them
+    uint32_t particles = 0;                   // billboards among them
     float depth = 0;
     int queue = 0;
     int sortingOrder = 0;
@@ -52,7 +51,7 @@ struct DrawItem {
 };
 
 class DrawList {
-public:
+  public:
     std::vector<DrawItem> items;
     std::vector<DynamicVertex> vertices;
     std::vector<uint32_t> indices;

@@ -19,9 +19,15 @@ constexpr int ATLAS_START = 1024;
 constexpr int ATLAS_MAX = 2048;
 constexpr int MAX_PIXEL_SIZE = 512;
 
-FT_Library Lib(void* p) { return static_cast<FT_Library>(p); }
-FT_Face Face(void* p) { return static_cast<FT_Face>(p); }
-FT_Stroker Stroker(void* p) { return static_cast<FT_Stroker>(p); }
+FT_Library Lib(void* p) {
+    return static_cast<FT_Library>(p);
+}
+FT_Face Face(void* p) {
+    return static_cast<FT_Face>(p);
+}
+FT_Stroker Stroker(void* p) {
+    return static_cast<FT_Stroker>(p);
+}
 
 uint64_t Key(char32_t cp, int size, int outline) {
     return uint64_t(cp) | (uint64_t(size) << 21) | (uint64_t(outline) << 33);
@@ -132,7 +138,9 @@ bool Font::SetSize(int pixelSize) {
     return true;
 }
 
-bool Font::HasCharacter(char32_t cp) const { return FT_Get_Char_Index(Face(face_), cp) != 0; }
+bool Font::HasCharacter(char32_t cp) const {
+    return FT_Get_Char_Index(Face(face_), cp) != 0;
+}
 
 Font::Metrics Font::GetMetrics(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);

@@ -5,13 +5,12 @@
 // or with an outline of a given pixel width, and cached.
 #include <cstdint>
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/render/rect.h"
 #include "engine/render/texture.h"
@@ -19,7 +18,7 @@
 namespace engine {
 
 class Font {
-public:
+  public:
     struct Glyph {
         glm::vec2 offset{0.0f};  // from the pen on the baseline to the bitmap's bottom-left, y up
         glm::vec2 size{0.0f};    // bitmap size in pixels (0 for blanks)
@@ -57,7 +56,7 @@ public:
     // Changes when the atlas was emptied to make room; cached layouts must be rebuilt.
     uint64_t AtlasGeneration() const { return atlasGeneration_; }
 
-private:
+  private:
     Font() = default;
     bool SetSize(int pixelSize);
     bool Reserve(int w, int h, int& x, int& y);

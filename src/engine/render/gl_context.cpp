@@ -72,7 +72,11 @@ GlContext::~GlContext() {
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void GlContext::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
-void GlContext::Swap() { SDL_GL_SwapWindow(window_); }
+void GlContext::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
+void GlContext::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace engine

@@ -2,17 +2,17 @@
 // An OpenGL context on an SDL window, with the graphics device made on it.
 // Desktop builds ask for OpenGL 3.3 core, phones for OpenGL ES 3.0; both run
 // the same shaders. Engine internal (includes SDL).
+#include <SDL.h>
+
 #include <memory>
 #include <string>
-
-#include <SDL.h>
 
 #include "engine/render/gl_device.h"
 
 namespace engine {
 
 class GlContext {
-public:
+  public:
     ~GlContext();
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
@@ -31,7 +31,7 @@ public:
     void MakeCurrent();
     void Swap();
 
-private:
+  private:
     GlContext() = default;
     SDL_Window* window_ = nullptr;
     bool ownsWindow_ = false;

@@ -21,10 +21,16 @@ void MakeTexture1x1(GLuint& id, const uint8_t rgba[4]) {
 }
 }  // namespace
 
-bool GpuHandle::IsLive() const { return id != 0 && device != 0 && device == g_generation; }
+bool GpuHandle::IsLive() const {
+    return id != 0 && device != 0 && device == g_generation;
+}
 
-GlDevice* GlDevice::Current() { return g_current; }
-uint64_t GlDevice::CurrentGeneration() { return g_generation; }
+GlDevice* GlDevice::Current() {
+    return g_current;
+}
+uint64_t GlDevice::CurrentGeneration() {
+    return g_generation;
+}
 
 GlDevice::GlDevice(GraphicsApi api) : api_(api), generation_(++g_generation) {
     g_current = this;
@@ -70,7 +76,8 @@ GLuint GlDevice::Compile(GLenum stage, const std::string& source, const std::str
     if (!ok) {
         char log[4096] = {};
         glGetShaderInfoLog(s, sizeof(log) - 1, nullptr, log);
-        Log::Error("Shader " + shaderName + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+        Log::Error("Shader " + shaderName +
+                   (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
                    " failed to compile: " + log);
         glDeleteShader(s);
         return 0;
@@ -152,7 +159,9 @@ void GlDevice::UseProgram(GLuint program) {
 void GlDevice::ApplyState(const RenderState& s, bool mirrored) {
     if (!stateKnown_ || s.blend != state_.blend) {
         switch (s.blend) {
-            case BlendMode::Opaque: glDisable(GL_BLEND); break;
+            case BlendMode::Opaque:
+                glDisable(GL_BLEND);
+                break;
             case BlendMode::AlphaBlend:
                 glEnable(GL_BLEND);
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
@@ -266,12 +275,23 @@ void GlDevice::ApplyMaterial(GlProgram& program, const Material& material, uint6
         else if (def)
             fromVariant(def->defaultValue);
         switch (u.type) {
-            case GL_FLOAT: glUniform1f(u.location, value.x); break;
-            case GL_FLOAT_VEC2: glUniform2f(u.location, value.x, value.y); break;
-            case GL_FLOAT_VEC3: glUniform3f(u.location, value.x, value.y, value.z); break;
-            case GL_FLOAT_VEC4: glUniform4f(u.location, value.x, value.y, value.z, value.w); break;
-            case GL_INT: glUniform1i(u.location, static_cast<int>(value.x)); break;
-            default: break;
+            case GL_FLOAT:
+                glUniform1f(u.location, value.x);
+                break;
+            case GL_FLOAT_VEC2:
+                glUniform2f(u.location, value.x, value.y);
+                break;
+            case GL_FLOAT_VEC3:
+                glUniform3f(u.location, value.x, value.y, value.z);
+                break;
+            case GL_FLOAT_VEC4:
+                glUniform4f(u.location, value.x, value.y, value.z, value.w);
+                break;
+            case GL_INT:
+                glUniform1i(u.location, static_cast<int>(value.x));
+                break;
+            default:
+                break;
         }
     }
     program.lastMaterial = material.GetInstanceId();

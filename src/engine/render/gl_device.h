@@ -27,8 +27,8 @@ struct VertexAttrib {
     static constexpr GLuint TANGENT = 2;
     static constexpr GLuint UV = 3;
     static constexpr GLuint COLOR = 4;
-    static constexpr GLuint MODEL0 = 5;    // 5..8: model matrix columns
-    static constexpr GLuint NORMAL0 = 9;   // 9..11: normal matrix columns
+    static constexpr GLuint MODEL0 = 5;   // 5..8: model matrix columns
+    static constexpr GLuint NORMAL0 = 9;  // 9..11: normal matrix columns
 };
 
 struct GlProgram {
@@ -43,13 +43,13 @@ struct GlProgram {
     std::vector<Uniform> materialUniforms;  // names starting with '_'
     GLint uViewProj = -1, uCameraPos = -1, uLightDir = -1, uLightColor = -1, uLightCount = -1;
     GLint uAmbientSky = -1, uAmbientGround = -1, uScreenSize = -1, uTime = -1;
-    uint64_t globalsStamp = 0;     // the camera pass whose globals were last set
-    uint64_t lastMaterial = 0;     // material whose values are set (within one pass)
+    uint64_t globalsStamp = 0;  // the camera pass whose globals were last set
+    uint64_t lastMaterial = 0;  // material whose values are set (within one pass)
     uint64_t lastMaterialStamp = 0;
 };
 
 class GlDevice {
-public:
+  public:
     explicit GlDevice(GraphicsApi api);
     ~GlDevice();
     GlDevice(const GlDevice&) = delete;
@@ -101,7 +101,7 @@ public:
     };
     Stats& FrameStats() { return stats_; }
 
-private:
+  private:
     GLuint Compile(GLenum stage, const std::string& source, const std::string& shaderName);
 
     GraphicsApi api_;

@@ -9,7 +9,7 @@ namespace engine {
 // Colour keys and alpha keys, each sorted by time, blended linearly.
 // With no keys it is opaque white.
 class Gradient {
-public:
+  public:
     struct ColorKey {
         float time;
         Color color;  // alpha ignored
@@ -31,7 +31,7 @@ public:
 
 // Piecewise-linear curve of (time, value) keys; a curve without keys is `constant`.
 class FloatCurve {
-public:
+  public:
     struct Key {
         float time;
         float value;

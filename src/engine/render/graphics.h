@@ -6,7 +6,7 @@
 namespace engine {
 
 class Graphics {
-public:
+  public:
     // Draws `source` over the whole of `dest`, scaled (bilinear), replacing its content.
     static void Blit(const Texture& source, RenderTexture& dest);
     static void Blit(const Image& source, RenderTexture& dest);

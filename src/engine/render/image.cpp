@@ -9,7 +9,9 @@
 
 namespace engine {
 
-Image::Image(int width, int height, Color32 fill) { Resize(width, height, fill); }
+Image::Image(int width, int height, Color32 fill) {
+    Resize(width, height, fill);
+}
 
 void Image::Resize(int width, int height, Color32 fill) {
     width_ = std::max(0, width);
@@ -38,27 +40,30 @@ Color Image::SampleBilinear(float u, float v) const {
             mix(p00.b, p10.b, p01.b, p11.b), mix(p00.a, p10.a, p01.a, p11.a)};
 }
 
-void Image::Fill(Color32 color) { std::fill(pixels_.begin(), pixels_.end(), color); }
+void Image::Fill(Color32 color) {
+    std::fill(pixels_.begin(), pixels_.end(), color);
+}
 
 void Image::FillRect(const RectInt& rect, Color32 color) {
     RectInt r = RectInt::Intersect(rect, Bounds());
-    for (int y = r.y; y < r.YMax(); ++y)
-        std::fill_n(&At(r.x, y), r.width, color);
+    for (int y = r.y; y < r.YMax(); ++y) std::fill_n(&At(r.x, y), r.width, color);
 }
 
-void Image::Blit(const Image& src, int dstX, int dstY) { Blit(src, src.Bounds(), dstX, dstY); }
+void Image::Blit(const Image& src, int dstX, int dstY) {
+    Blit(src, src.Bounds(), dstX, dstY);
+}
 
 void Image::Blit(const Image& src, const RectInt& srcRect, int dstX, int dstY) {
     RectInt s = RectInt::Intersect(srcRect, src.Bounds());
     // Clip against the destination.
-    RectInt d = RectInt::Intersect({dstX + (s.x - srcRect.x), dstY + (s.y - srcRect.y), s.width,
-                                    s.height},
-                                   Bounds());
+    RectInt d = RectInt::Intersect(
+        {dstX + (s.x - srcRect.x), dstY + (s.y - srcRect.y), s.width, s.height}, Bounds());
     if (d.IsEmpty()) return;
     int sx = s.x + (d.x - (dstX + (s.x - srcRect.x)));
     int sy = s.y + (d.y - (dstY + (s.y - srcRect.y)));
     for (int row = 0; row < d.height; ++row)
-        std::memcpy(&At(d.x, d.y + row), src.Data() + static_cast<size_t>(sy + row) * src.Width() + sx,
+        std::memcpy(&At(d.x, d.y + row),
+                    src.Data() + static_cast<size_t>(sy + row) * src.Width() + sx,
                     sizeof(Color32) * d.width);
 }
 
@@ -86,14 +91,15 @@ Image Image::Sub(const RectInt& rect) const {
 Image Image::FlippedVertically() const {
     Image out(width_, height_);
     for (int y = 0; y < height_; ++y)
-        std::memcpy(&out.At(0, height_ - 1 - y), Data() + static_cast<size_t>(y) * width_, sizeof(Color32) * width_);
+        std::memcpy(&out.At(0, height_ - 1 - y), Data() + static_cast<size_t>(y) * width_,
+                    sizeof(Color32) * width_);
     return out;
 }
 
 std::optional<Image> Image::Decode(std::span<const uint8_t> fileBytes) {
     int w = 0, h = 0, n = 0;
-    stbi_uc* data = stbi_load_from_memory(fileBytes.data(), static_cast<int>(fileBytes.size()), &w,
-                                          &h, &n, 4);
+    stbi_uc* data =
+        stbi_load_from_memory(fileBytes.data(), static_cast<int>(fileBytes.size()), &w, &h, &n, 4);
     if (!data) return std::nullopt;
     Image img(w, h);
     // Files store the top row first.

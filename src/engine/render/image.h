@@ -15,7 +15,7 @@
 namespace engine {
 
 class Image {
-public:
+  public:
     Image() = default;
     Image(int width, int height, Color32 fill = {0, 0, 0, 0});
 
@@ -57,7 +57,7 @@ public:
 
     bool operator==(const Image&) const = default;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<Color32> pixels_;

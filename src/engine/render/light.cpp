@@ -6,7 +6,11 @@
 
 namespace engine {
 
-void Light::OnEnable() { gameObject().GetWorld().GetSystem<Renderer>().AddLight(this); }
-void Light::OnDisable() { gameObject().GetWorld().GetSystem<Renderer>().RemoveLight(this); }
+void Light::OnEnable() {
+    gameObject().GetWorld().GetSystem<Renderer>().AddLight(this);
+}
+void Light::OnDisable() {
+    gameObject().GetWorld().GetSystem<Renderer>().RemoveLight(this);
+}
 
 }  // namespace engine

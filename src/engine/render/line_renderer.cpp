@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
 #include <glm/geometric.hpp>
+#include <numbers>
 
 #include "engine/core/game_object.h"
 #include "engine/render/draw_list.h"
 
 namespace engine {
 
-LineRenderer::LineRenderer() { sharedMaterials.push_back(std::make_shared<Material>("Lines", "Line")); }
+LineRenderer::LineRenderer() {
+    sharedMaterials.push_back(std::make_shared<Material>("Lines", "Line"));
+}
 
 void LineRenderer::SetPositionCount(int count) {
     positions_.resize(static_cast<size_t>(std::max(0, count)), glm::vec3(0.0f));
@@ -58,7 +59,8 @@ void LineRenderer::Collect(DrawList& list, const CameraView& view) {
     if (n < 2) return;
 
     std::vector<float> dist(n, 0.0f);
-    for (size_t i = 1; i < n; ++i) dist[i] = dist[i - 1] + glm::length(scratch_[i] - scratch_[i - 1]);
+    for (size_t i = 1; i < n; ++i)
+        dist[i] = dist[i - 1] + glm::length(scratch_[i] - scratch_[i - 1]);
     const float total = std::max(dist.back(), 1e-6f);
     const glm::vec3 planeNormal = transform().Forward();
 
@@ -129,8 +131,7 @@ void LineRenderer::Collect(DrawList& list, const CameraView& view) {
                 list.vertices.push_back({q, {u, 0.5f + 0.5f * std::cos(a)}, c});
             }
             for (int k = 0; k < segs; ++k)
-                list.indices.insert(list.indices.end(),
-                                    {center, center + 1 + k, center + 2 + k});
+                list.indices.insert(list.indices.end(), {center, center + 1 + k, center + 2 + k});
         }
     }
     float depth = view.DepthOf((scratch_.front() + scratch_.back()) * 0.5f);

@@ -1,10 +1,9 @@
 #pragma once
 // Draws a polyline through a list of points as a ribbon that faces the camera
 // (or lies across the transform's Z), with widths and colours from start to end.
+#include <glm/vec3.hpp>
 #include <span>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/render/gradient.h"
 #include "engine/render/render_component.h"
@@ -15,7 +14,7 @@ enum class LineAlignment { View, TransformZ };
 enum class LineTextureMode { Stretch, Tile };
 
 class LineRenderer : public RenderComponent {
-public:
+  public:
     LineRenderer();
 
     bool useWorldSpace = true;  // otherwise points are in the object's local space
@@ -46,7 +45,7 @@ public:
     Bounds GetBounds() const override;
     void Collect(DrawList& list, const CameraView& view) override;
 
-private:
+  private:
     std::vector<glm::vec3> positions_;
     std::vector<glm::vec3> scratch_;
 };

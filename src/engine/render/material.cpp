@@ -62,7 +62,9 @@ void Material::Set(std::string_view property, Value value) {
     properties_.push_back({std::string(property), std::move(value)});
 }
 
-void Material::SetColor(std::string_view property, const Color& color) { Set(property, color); }
+void Material::SetColor(std::string_view property, const Color& color) {
+    Set(property, color);
+}
 
 Color Material::GetColor(std::string_view property) const {
     if (const Value* v = FindValue(property)) {
@@ -76,7 +78,9 @@ Color Material::GetColor(std::string_view property) const {
     return Color::Black().WithAlpha(0);
 }
 
-void Material::SetFloat(std::string_view property, float value) { Set(property, value); }
+void Material::SetFloat(std::string_view property, float value) {
+    Set(property, value);
+}
 
 float Material::GetFloat(std::string_view property) const {
     if (const Value* v = FindValue(property))

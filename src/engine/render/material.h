@@ -2,14 +2,13 @@
 // A material: a shader, its render state and named properties (colours,
 // floats, vectors, textures). Unset properties read the shader's defaults.
 // Common names: "_MainTex", "_Color", "_BumpMap", "_EmissionColor", "_SubTex".
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/render/color.h"
 #include "engine/render/shader.h"
@@ -18,7 +17,7 @@
 namespace engine {
 
 class Material {
-public:
+  public:
     explicit Material(std::shared_ptr<Shader> shader, std::string name = "");
     // Built-in shader by name ("Standard" when the name is unknown).
     explicit Material(std::string_view shaderName, std::string name = "");
@@ -66,7 +65,7 @@ public:
     const std::vector<Property>& SetProperties() const { return properties_; }
     const Value* FindValue(std::string_view property) const;
 
-private:
+  private:
     void Set(std::string_view property, Value value);
 
     std::shared_ptr<Shader> shader_;

@@ -5,10 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <glm/geometric.hpp>
 #include <map>
 #include <unordered_map>
-
-#include <glm/geometric.hpp>
 
 #include "engine/assets/assets.h"
 #include "engine/log/log.h"
@@ -80,9 +79,13 @@ glm::vec3 ClosestBarycentric(const glm::vec3& p, const glm::vec3& a, const glm::
 }
 }  // namespace
 
-uint64_t Mesh::NextId() { return g_nextMeshId++; }
+uint64_t Mesh::NextId() {
+    return g_nextMeshId++;
+}
 
-Mesh::~Mesh() { ReleaseGpu(); }
+Mesh::~Mesh() {
+    ReleaseGpu();
+}
 
 Mesh::Mesh(const Mesh& o)
     : name(o.name),
@@ -167,8 +170,8 @@ void Mesh::RecalculateNormals() {
 
 void Mesh::RecalculateTangents() {
     if (uv.size() != vertices.size() || normals.size() != vertices.size()) return;
-    std::vector<glm::vec3> tan(vertices.size(), glm::vec3(0.0f)), bit(vertices.size(),
-                                                                      glm::vec3(0.0f));
+    std::vector<glm::vec3> tan(vertices.size(), glm::vec3(0.0f)),
+        bit(vertices.size(), glm::vec3(0.0f));
     for (auto& tris : subMeshes_)
         for (size_t i = 0; i + 2 < tris.size(); i += 3) {
             uint32_t i0 = tris[i], i1 = tris[i + 1], i2 = tris[i + 2];
@@ -264,8 +267,8 @@ std::optional<MeshHit> Mesh::Raycast(const Ray& ray, float maxDistance) const {
     if (normals.size() == vertices.size())
         best->normal = glm::normalize(normals[i0] * w.x + normals[i1] * w.y + normals[i2] * w.z);
     else
-        best->normal = glm::normalize(
-            glm::cross(vertices[i1] - vertices[i0], vertices[i2] - vertices[i0]));
+        best->normal =
+            glm::normalize(glm::cross(vertices[i1] - vertices[i0], vertices[i2] - vertices[i0]));
     return best;
 }
 
@@ -365,7 +368,9 @@ std::shared_ptr<Mesh> Mesh::FromObj(std::string_view text, std::string meshName)
                     if (!part.empty()) idx[k] = ParseInt(part);
                     tok.remove_prefix(slash == std::string_view::npos ? tok.size() : slash + 1);
                 }
-                auto resolve = [](int i, size_t n) { return i < 0 ? static_cast<int>(n) + i : i - 1; };
+                auto resolve = [](int i, size_t n) {
+                    return i < 0 ? static_cast<int>(n) + i : i - 1;
+                };
                 int p = resolve(idx[0], pos.size());
                 int t = idx[1] ? resolve(idx[1], tex.size()) : -1;
                 int n = idx[2] ? resolve(idx[2], nrm.size()) : -1;
@@ -378,7 +383,7 @@ std::shared_ptr<Mesh> Mesh::FromObj(std::string_view text, std::string meshName)
                     remap[key] = vi;
                     mesh->vertices.push_back(pos[p]);
                     mesh->uv.push_back(t >= 0 && t < static_cast<int>(tex.size()) ? tex[t]
-                                                                                 : glm::vec2(0));
+                                                                                  : glm::vec2(0));
                     bool hasN = n >= 0 && n < static_cast<int>(nrm.size());
                     anyNormals |= hasN;
                     mesh->normals.push_back(hasN ? nrm[n] : glm::vec3(0));
@@ -404,7 +409,8 @@ std::shared_ptr<Mesh> Mesh::FromObj(std::string_view text, std::string meshName)
         const auto& n = mesh->normals;
         for (auto& tris : groups)
             for (size_t k = 0; k + 2 < tris.size(); k += 3) {
-                glm::vec3 face = glm::cross(v[tris[k + 1]] - v[tris[k]], v[tris[k + 2]] - v[tris[k]]);
+                glm::vec3 face =
+                    glm::cross(v[tris[k + 1]] - v[tris[k]], v[tris[k + 2]] - v[tris[k]]);
                 if (glm::dot(face, n[tris[k]] + n[tris[k + 1]] + n[tris[k + 2]]) < 0)
                     std::swap(tris[k + 1], tris[k + 2]);
             }
@@ -442,7 +448,9 @@ size_t Mesh::SubMeshOffset(int subMesh) const {
     return off;
 }
 
-size_t Mesh::SubMeshIndexCount(int subMesh) const { return GetTriangles(subMesh).size(); }
+size_t Mesh::SubMeshIndexCount(int subMesh) const {
+    return GetTriangles(subMesh).size();
+}
 
 unsigned Mesh::PrepareGpu() {
     GlDevice* device = GlDevice::Current();

@@ -3,15 +3,14 @@
 // and one index list per sub-mesh (one material each). Triangles are wound
 // clockwise as seen from their front. The GPU copy is made lazily and redone
 // after any change.
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 #include "engine/render/color.h"
 #include "engine/render/gpu_handle.h"
@@ -31,7 +30,7 @@ struct MeshHit {
 };
 
 class Mesh {
-public:
+  public:
     Mesh() = default;
     ~Mesh();
     Mesh(const Mesh& other);
@@ -80,7 +79,7 @@ public:
     size_t SubMeshIndexCount(int subMesh) const;
     uint64_t GetInstanceId() const { return id_; }
 
-private:
+  private:
     void ReleaseGpu();
 
     std::vector<std::vector<uint32_t>> subMeshes_{1};

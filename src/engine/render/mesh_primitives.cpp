@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
 #include <glm/geometric.hpp>
+#include <numbers>
 
 namespace engine {
 
@@ -55,7 +54,8 @@ std::shared_ptr<Mesh> MeshPrimitives::Plane(float width, float depth, int segX, 
         }
     auto at = [&](int x, int z) { return static_cast<uint32_t>(z * (segX + 1) + x); };
     for (int z = 0; z < segZ; ++z)
-        for (int x = 0; x < segX; ++x) b.Quad(at(x, z), at(x + 1, z), at(x + 1, z + 1), at(x, z + 1));
+        for (int x = 0; x < segX; ++x)
+            b.Quad(at(x, z), at(x + 1, z), at(x + 1, z + 1), at(x, z + 1));
     return b.Finish("Plane");
 }
 
@@ -78,9 +78,9 @@ std::shared_ptr<Mesh> MeshPrimitives::Box(const glm::vec3& size) {
         glm::vec3 n, u, v;
     };
     const Face faces[6] = {
-        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
     };
     for (const Face& f : faces) {
         uint32_t idx[4];
@@ -111,7 +111,8 @@ std::shared_ptr<Mesh> MeshPrimitives::Sphere(float radius, int segments, int rin
     }
     auto at = [&](int s, int r) { return static_cast<uint32_t>(r * (segments + 1) + s); };
     for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s) b.Quad(at(s, r), at(s + 1, r), at(s + 1, r + 1), at(s, r + 1));
+        for (int s = 0; s < segments; ++s)
+            b.Quad(at(s, r), at(s + 1, r), at(s + 1, r + 1), at(s, r + 1));
     return b.Finish("Sphere");
 }
 
@@ -146,7 +147,7 @@ std::shared_ptr<Mesh> MeshPrimitives::Cylinder(float radius, float height, int s
 }
 
 std::shared_ptr<Mesh> MeshPrimitives::Capsule(float radius, float height, int segments,
-                                               int ringsPerCap) {
+                                              int ringsPerCap) {
     segments = std::max(3, segments);
     ringsPerCap = std::max(1, ringsPerCap);
     height = std::max(height, radius * 2);
@@ -155,7 +156,8 @@ std::shared_ptr<Mesh> MeshPrimitives::Capsule(float radius, float height, int se
     // Rings from the bottom pole to the top pole; the two equators repeat so the
     // straight part has its own rows.
     std::vector<std::pair<float, float>> rows;  // (phi, y offset)
-    for (int r = 0; r <= ringsPerCap; ++r) rows.push_back({static_cast<float>(r) / ringsPerCap * PI / 2, -half});
+    for (int r = 0; r <= ringsPerCap; ++r)
+        rows.push_back({static_cast<float>(r) / ringsPerCap * PI / 2, -half});
     for (int r = 0; r <= ringsPerCap; ++r)
         rows.push_back({PI / 2 + static_cast<float>(r) / ringsPerCap * PI / 2, half});
     const int rowCount = static_cast<int>(rows.size());
@@ -172,7 +174,8 @@ std::shared_ptr<Mesh> MeshPrimitives::Capsule(float radius, float height, int se
     }
     auto at = [&](int s, int r) { return static_cast<uint32_t>(r * (segments + 1) + s); };
     for (int r = 0; r + 1 < rowCount; ++r)
-        for (int s = 0; s < segments; ++s) b.Quad(at(s, r), at(s + 1, r), at(s + 1, r + 1), at(s, r + 1));
+        for (int s = 0; s < segments; ++s)
+            b.Quad(at(s, r), at(s + 1, r), at(s + 1, r + 1), at(s, r + 1));
     return b.Finish("Capsule");
 }
 

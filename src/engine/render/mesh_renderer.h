@@ -8,7 +8,7 @@
 namespace engine {
 
 class MeshRenderer : public RenderComponent {
-public:
+  public:
     std::shared_ptr<Mesh> mesh;
 
     Bounds GetBounds() const override;

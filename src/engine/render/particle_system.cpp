@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <numbers>
-#include <numeric>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <numbers>
+#include <numeric>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -32,7 +31,8 @@ glm::vec3 RandomUnit(float u1, float u2) {
 ParticleSystem* ParticleSystem::AddTo(GameObject& object) {
     auto* ps = object.GetComponent<ParticleSystem>();
     if (!ps) ps = object.AddComponent<ParticleSystem>();
-    if (!object.GetComponent<ParticleSystemRenderer>()) object.AddComponent<ParticleSystemRenderer>();
+    if (!object.GetComponent<ParticleSystemRenderer>())
+        object.AddComponent<ParticleSystemRenderer>();
     return ps;
 }
 
@@ -96,7 +96,9 @@ void ParticleSystem::Clear(bool withChildren) {
     for (ParticleSystem* ps : Family(withChildren)) ps->particles_.clear();
 }
 
-bool ParticleSystem::IsEmitting() const { return state_ == State::Playing && !finishedCycle_; }
+bool ParticleSystem::IsEmitting() const {
+    return state_ == State::Playing && !finishedCycle_;
+}
 
 void ParticleSystem::Emit(int count) {
     if (!seeded_) {
@@ -133,7 +135,8 @@ void ParticleSystem::EmitOne() {
         return r;
     };
     switch (s.type) {
-        case ParticleShapeType::Point: break;
+        case ParticleShapeType::Point:
+            break;
         case ParticleShapeType::Sphere:
         case ParticleShapeType::Hemisphere: {
             dir = RandomUnit(Rand(), Rand());
@@ -319,12 +322,19 @@ void ParticleSystemRenderer::Collect(DrawList& list, const CameraView& view) {
         for (size_t i = 0; i < n; ++i) {
             const Particle& p = particles[i];
             switch (sortMode) {
-                case ParticleSortMode::ByDistance: keys_[i] = -view.DepthOf(worldPos(p)); break;
-                case ParticleSortMode::OldestInFront: keys_[i] = -p.age; break;
-                default: keys_[i] = p.age; break;
+                case ParticleSortMode::ByDistance:
+                    keys_[i] = -view.DepthOf(worldPos(p));
+                    break;
+                case ParticleSortMode::OldestInFront:
+                    keys_[i] = -p.age;
+                    break;
+                default:
+                    keys_[i] = p.age;
+                    break;
             }
         }
-        std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return keys_[a] < keys_[b]; });
+        std::sort(order_.begin(), order_.end(),
+                  [&](uint32_t a, uint32_t b) { return keys_[a] < keys_[b]; });
     }
 
     const int tx = std::max(1, ps->tilesX), ty = std::max(1, ps->tilesY);
@@ -376,7 +386,8 @@ void ParticleSystemRenderer::Collect(DrawList& list, const CameraView& view) {
             float speed = glm::length(vel);
             if (speed > 1e-5f) {
                 glm::vec3 d = vel / speed;
-                glm::vec3 toCam = view.orthographic ? -view.forward : glm::normalize(view.position - center);
+                glm::vec3 toCam =
+                    view.orthographic ? -view.forward : glm::normalize(view.position - center);
                 glm::vec3 side = glm::cross(d, toCam);
                 if (glm::length(side) > 1e-5f) {
                     side = glm::normalize(side);

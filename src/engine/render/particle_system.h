@@ -7,10 +7,9 @@
 // Restart by deactivating and activating the object: deactivation clears the
 // particles, activation plays from the start when playOnAwake is set.
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <random>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
 #include "engine/render/gradient.h"
@@ -38,11 +37,11 @@ struct ParticleBurst {
 // Cone, Box and Point emit along +Z; Circle emits outwards in the XY plane.
 struct ParticleShape {
     ParticleShapeType type = ParticleShapeType::Cone;
-    float angle = 25;           // cone half angle, degrees
+    float angle = 25;  // cone half angle, degrees
     float radius = 1;
     float radiusThickness = 1;  // 0: from the surface only, 1: from the whole volume
     glm::vec3 boxSize{1.0f};
-    float arc = 360;            // degrees of the circle or cone used
+    float arc = 360;               // degrees of the circle or cone used
     float randomizeDirection = 0;  // 0..1 blend towards a random direction
 };
 
@@ -60,7 +59,7 @@ struct Particle {
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     // Main module.
     float duration = 5;
     bool looping = true;
@@ -83,13 +82,13 @@ public:
     std::vector<ParticleBurst> bursts;
     ParticleShape shape;
     // Over lifetime (t = age / lifetime).
-    FloatCurve sizeOverLifetime;      // multiplies the start size
-    Gradient colorOverLifetime;       // multiplies the start colour
-    FloatRange angularVelocity{0};    // degrees per second
-    glm::vec3 constantForce{0.0f};    // world units per s², world space
-    float drag = 0;                   // fraction of speed lost per second
-    float wobble = 0;                 // sideways sway amplitude (balloons, bubbles)
-    float wobbleFrequency = 1;        // Hz
+    FloatCurve sizeOverLifetime;    // multiplies the start size
+    Gradient colorOverLifetime;     // multiplies the start colour
+    FloatRange angularVelocity{0};  // degrees per second
+    glm::vec3 constantForce{0.0f};  // world units per s², world space
+    float drag = 0;                 // fraction of speed lost per second
+    float wobble = 0;               // sideways sway amplitude (balloons, bubbles)
+    float wobbleFrequency = 1;      // Hz
     // Texture sheet: tilesX × tilesY frames, one picked per particle.
     int tilesX = 1;
     int tilesY = 1;
@@ -124,7 +123,7 @@ public:
     // Engine use: advances by one frame (called by the renderer system).
     void Advance(float scaledDelta, float unscaledDelta);
 
-private:
+  private:
     enum class State { Stopped, Playing, Paused };
     void Restart();
     void Step(float dt);
@@ -134,9 +133,9 @@ private:
     std::vector<ParticleSystem*> Family(bool withChildren);
 
     State state_ = State::Stopped;
-    float time_ = 0;        // within the current cycle
+    float time_ = 0;  // within the current cycle
     float delayLeft_ = 0;
-    float emitCarry_ = 0;   // fractional particles owed by the rate
+    float emitCarry_ = 0;  // fractional particles owed by the rate
     bool finishedCycle_ = false;
     std::vector<int> burstFired_;  // repeats already fired per burst, this cycle
     std::vector<Particle> particles_;
@@ -146,24 +145,29 @@ private:
     bool seeded_ = false;
 };
 
-enum class ParticleRenderMode { Billboard, StretchedBillboard, HorizontalBillboard, VerticalBillboard };
+enum class ParticleRenderMode {
+    Billboard,
+    StretchedBillboard,
+    HorizontalBillboard,
+    VerticalBillboard
+};
 enum class ParticleSortMode { None, ByDistance, OldestInFront, YoungestInFront };
 
 class ParticleSystemRenderer : public RenderComponent {
-public:
+  public:
     ParticleSystemRenderer();
 
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
     ParticleSortMode sortMode = ParticleSortMode::None;
-    float lengthScale = 2;     // stretched billboards: length per size
-    float velocityScale = 0;   // stretched billboards: length per unit of speed
+    float lengthScale = 2;    // stretched billboards: length per size
+    float velocityScale = 0;  // stretched billboards: length per unit of speed
     // Paper-like tumbling: the quad's width swings with this frequency (Hz), 0 is off.
     float flutterFrequency = 0;
 
     Bounds GetBounds() const override;
     void Collect(DrawList& list, const CameraView& view) override;
 
-private:
+  private:
     std::vector<uint32_t> order_;
     std::vector<float> keys_;
 };

@@ -1,9 +1,9 @@
 #pragma once
 // Axis-aligned rectangles (screen, viewport, texture space) and boxes (mesh bounds).
 #include <algorithm>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-#include <glm/mat4x4.hpp>
 
 namespace engine {
 
@@ -15,7 +15,9 @@ struct Rect {
     glm::vec2 Min() const { return {x, y}; }
     glm::vec2 Max() const { return {x + width, y + height}; }
     glm::vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    bool Contains(glm::vec2 p) const { return p.x >= x && p.x < XMax() && p.y >= y && p.y < YMax(); }
+    bool Contains(glm::vec2 p) const {
+        return p.x >= x && p.x < XMax() && p.y >= y && p.y < YMax();
+    }
     bool Overlaps(const Rect& o) const {
         return x < o.XMax() && o.x < XMax() && y < o.YMax() && o.y < YMax();
     }

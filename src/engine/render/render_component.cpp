@@ -31,7 +31,9 @@ Material* RenderComponent::GetMaterial(int index) {
     return inst.get();
 }
 
-void RenderComponent::OnEnable() { gameObject().GetWorld().GetSystem<Renderer>().AddRenderer(this); }
+void RenderComponent::OnEnable() {
+    gameObject().GetWorld().GetSystem<Renderer>().AddRenderer(this);
+}
 void RenderComponent::OnDisable() {
     gameObject().GetWorld().GetSystem<Renderer>().RemoveRenderer(this);
 }

@@ -15,7 +15,7 @@ class DrawList;
 struct CameraView;
 
 class RenderComponent : public Component {
-public:
+  public:
     // Materials as assigned (shared with other renderers).
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     // Within one render queue, higher orders draw later (on top).
@@ -36,7 +36,7 @@ public:
     // Engine use: adds this frame's draw items for one camera.
     virtual void Collect(DrawList& list, const CameraView& view) = 0;
 
-private:
+  private:
     std::vector<std::shared_ptr<Material>> instances_;
 };
 

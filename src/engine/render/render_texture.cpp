@@ -79,10 +79,16 @@ void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& textu
     if (pool.size() > MAX_POOLED) pool.erase(pool.begin());
 }
 
-size_t RenderTexture::PooledTemporaryCount() { return Pool().size(); }
+size_t RenderTexture::PooledTemporaryCount() {
+    return Pool().size();
+}
 
-RenderTexture* RenderTexture::Active() { return g_active; }
-void RenderTexture::SetActive(RenderTexture* texture) { g_active = texture; }
+RenderTexture* RenderTexture::Active() {
+    return g_active;
+}
+void RenderTexture::SetActive(RenderTexture* texture) {
+    g_active = texture;
+}
 
 unsigned RenderTexture::PrepareFramebuffer() {
     GlDevice* device = GlDevice::Current();

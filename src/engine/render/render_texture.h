@@ -10,7 +10,7 @@
 namespace engine {
 
 class RenderTexture : public Texture {
-public:
+  public:
     RenderTexture(int width, int height, int depthBits = 24);
     ~RenderTexture() override;
 
@@ -37,10 +37,10 @@ public:
     unsigned PrepareFramebuffer();
     void MarkGpuWritten() { gpuNewer_ = true; }
 
-protected:
+  protected:
     void BeforeCpuRead() const override;
 
-private:
+  private:
     int depthBits_ = 24;
     GpuHandle framebuffer_;
     GpuHandle depthBuffer_;

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numeric>
-
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <numeric>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -48,7 +47,8 @@ void SetConstantAttributes() {
     glVertexAttrib4f(VertexAttrib::COLOR, 1, 1, 1, 1);
     for (GLuint i = 0; i < 4; ++i)
         glVertexAttrib4f(VertexAttrib::MODEL0 + i, i == 0, i == 1, i == 2, i == 3);
-    for (GLuint i = 0; i < 3; ++i) glVertexAttrib3f(VertexAttrib::NORMAL0 + i, i == 0, i == 1, i == 2);
+    for (GLuint i = 0; i < 3; ++i)
+        glVertexAttrib3f(VertexAttrib::NORMAL0 + i, i == 0, i == 1, i == 2);
 }
 }  // namespace
 
@@ -63,8 +63,8 @@ struct Renderer::Gpu {
     std::vector<InstanceData> instances;
     std::vector<uint32_t> order;
     struct Batch {
-        uint32_t item;       // first item
-        uint32_t count;      // items (instances) in the batch
+        uint32_t item;   // first item
+        uint32_t count;  // items (instances) in the batch
         uint32_t firstInstance;
     };
     std::vector<Batch> batches;
@@ -77,7 +77,9 @@ struct Renderer::Gpu {
 
 Renderer::Renderer() : gpu_(std::make_unique<Gpu>()) {}
 
-Renderer::~Renderer() { ReleaseGpu(); }
+Renderer::~Renderer() {
+    ReleaseGpu();
+}
 
 void Renderer::ReleaseGpu() {
     Gpu& g = *gpu_;
@@ -96,16 +98,34 @@ void Renderer::ReleaseGpu() {
     g.generation = 0;
 }
 
-bool Renderer::HasDevice() const { return GlDevice::Current() != nullptr; }
+bool Renderer::HasDevice() const {
+    return GlDevice::Current() != nullptr;
+}
 
-void Renderer::AddCamera(Camera* c) { AddUnique(cameras_, c); }
-void Renderer::RemoveCamera(Camera* c) { EraseValue(cameras_, c); }
-void Renderer::AddLight(Light* l) { AddUnique(lights_, l); }
-void Renderer::RemoveLight(Light* l) { EraseValue(lights_, l); }
-void Renderer::AddRenderer(RenderComponent* r) { AddUnique(renderers_, r); }
-void Renderer::RemoveRenderer(RenderComponent* r) { EraseValue(renderers_, r); }
-void Renderer::AddParticleSystem(ParticleSystem* p) { AddUnique(particleSystems_, p); }
-void Renderer::RemoveParticleSystem(ParticleSystem* p) { EraseValue(particleSystems_, p); }
+void Renderer::AddCamera(Camera* c) {
+    AddUnique(cameras_, c);
+}
+void Renderer::RemoveCamera(Camera* c) {
+    EraseValue(cameras_, c);
+}
+void Renderer::AddLight(Light* l) {
+    AddUnique(lights_, l);
+}
+void Renderer::RemoveLight(Light* l) {
+    EraseValue(lights_, l);
+}
+void Renderer::AddRenderer(RenderComponent* r) {
+    AddUnique(renderers_, r);
+}
+void Renderer::RemoveRenderer(RenderComponent* r) {
+    EraseValue(renderers_, r);
+}
+void Renderer::AddParticleSystem(ParticleSystem* p) {
+    AddUnique(particleSystems_, p);
+}
+void Renderer::RemoveParticleSystem(ParticleSystem* p) {
+    EraseValue(particleSystems_, p);
+}
 
 void Renderer::LateUpdate(float deltaTime) {
     World& world = World::Current();
@@ -322,10 +342,13 @@ void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {
             if (a.depth != b.depth) return a.depth > b.depth;
             return a.sequence < b.sequence;
         }
-        uint64_t sa = a.material->GetShader()->GetInstanceId(), sb = b.material->GetShader()->GetInstanceId();
+        uint64_t sa = a.material->GetShader()->GetInstanceId(),
+                 sb = b.material->GetShader()->GetInstanceId();
         if (sa != sb) return sa < sb;
-        if (a.material != b.material) return a.material->GetInstanceId() < b.material->GetInstanceId();
-        uint64_t ma = a.mesh ? a.mesh->GetInstanceId() : 0, mb = b.mesh ? b.mesh->GetInstanceId() : 0;
+        if (a.material != b.material)
+            return a.material->GetInstanceId() < b.material->GetInstanceId();
+        uint64_t ma = a.mesh ? a.mesh->GetInstanceId() : 0,
+                 mb = b.mesh ? b.mesh->GetInstanceId() : 0;
         if (ma != mb) return ma < mb;
         if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
         if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
@@ -354,7 +377,8 @@ void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {
                     continue;
                 }
             }
-            g.batches.push_back({static_cast<uint32_t>(k), 1u, static_cast<uint32_t>(g.instances.size())});
+            g.batches.push_back(
+                {static_cast<uint32_t>(k), 1u, static_cast<uint32_t>(g.instances.size())});
             g.instances.push_back(inst);
         } else {
             g.batches.push_back({static_cast<uint32_t>(k), 1u, 0u});
@@ -364,7 +388,8 @@ void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {
     // Upload this pass's dynamic geometry and instances in one go each.
     if (!list_.vertices.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, g.dynamicVbo.id);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.vertices.size() * sizeof(DynamicVertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list_.vertices.size() * sizeof(DynamicVertex)),
                      list_.vertices.data(), GL_STREAM_DRAW);
         glBindVertexArray(g.dynamicVao.id);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.indices.size() * 4),
@@ -373,7 +398,8 @@ void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {
     }
     if (!g.instances.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo.id);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instances.size() * sizeof(InstanceData)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(g.instances.size() * sizeof(InstanceData)),
                      g.instances.data(), GL_STREAM_DRAW);
     }
 
@@ -410,17 +436,21 @@ void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {
         d.UseProgram(prog->id);
         if (prog->globalsStamp != stamp) {
             prog->globalsStamp = stamp;
-            if (prog->uViewProj >= 0) glUniformMatrix4fv(prog->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-            if (prog->uCameraPos >= 0) glUniform3fv(prog->uCameraPos, 1, glm::value_ptr(view.position));
+            if (prog->uViewProj >= 0)
+                glUniformMatrix4fv(prog->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            if (prog->uCameraPos >= 0)
+                glUniform3fv(prog->uCameraPos, 1, glm::value_ptr(view.position));
             if (prog->uLightDir >= 0) glUniform3fv(prog->uLightDir, 2, lightDir);
             if (prog->uLightColor >= 0) glUniform3fv(prog->uLightColor, 2, lightColor);
             if (prog->uLightCount >= 0) glUniform1i(prog->uLightCount, lightCount);
             if (prog->uAmbientSky >= 0)
-                glUniform3f(prog->uAmbientSky, settings.ambientSky.r, settings.ambientSky.g, settings.ambientSky.b);
+                glUniform3f(prog->uAmbientSky, settings.ambientSky.r, settings.ambientSky.g,
+                            settings.ambientSky.b);
             if (prog->uAmbientGround >= 0)
-                glUniform3f(prog->uAmbientGround, settings.ambientGround.r, settings.ambientGround.g,
-                            settings.ambientGround.b);
-            if (prog->uScreenSize >= 0) glUniform2f(prog->uScreenSize, static_cast<float>(tw), static_cast<float>(th));
+                glUniform3f(prog->uAmbientGround, settings.ambientGround.r,
+                            settings.ambientGround.g, settings.ambientGround.b);
+            if (prog->uScreenSize >= 0)
+                glUniform2f(prog->uScreenSize, static_cast<float>(tw), static_cast<float>(th));
             if (prog->uTime >= 0) glUniform1f(prog->uTime, seconds);
         }
         d.ApplyMaterial(*prog, mat, stamp);
@@ -439,9 +469,9 @@ void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {
                 glVertexAttribPointer(VertexAttrib::NORMAL0 + c, 3, GL_FLOAT, GL_FALSE, stride,
                                       reinterpret_cast<void*>(base + 64 + c * 12));
             size_t offset = it.mesh->SubMeshOffset(it.subMesh) * 4;
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(it.mesh->SubMeshIndexCount(it.subMesh)),
-                                    GL_UNSIGNED_INT, reinterpret_cast<void*>(offset),
-                                    static_cast<GLsizei>(b.count));
+            glDrawElementsInstanced(
+                GL_TRIANGLES, static_cast<GLsizei>(it.mesh->SubMeshIndexCount(it.subMesh)),
+                GL_UNSIGNED_INT, reinterpret_cast<void*>(offset), static_cast<GLsizei>(b.count));
             d.FrameStats().instances += static_cast<int>(b.count);
         } else {
             glBindVertexArray(g.dynamicVao.id);
@@ -463,8 +493,9 @@ void Renderer::DrawOverlay(int w, int h) {
     const auto& quads = overlay_.Quads();
     g.overlayOrder.resize(quads.size());
     std::iota(g.overlayOrder.begin(), g.overlayOrder.end(), 0u);
-    std::stable_sort(g.overlayOrder.begin(), g.overlayOrder.end(),
-                     [&](uint32_t a, uint32_t b) { return quads[a].sortOrder < quads[b].sortOrder; });
+    std::stable_sort(g.overlayOrder.begin(), g.overlayOrder.end(), [&](uint32_t a, uint32_t b) {
+        return quads[a].sortOrder < quads[b].sortOrder;
+    });
     g.overlayVertices.clear();
     g.overlayIndices.clear();
     for (uint32_t qi : g.overlayOrder) {
@@ -473,13 +504,15 @@ void Renderer::DrawOverlay(int w, int h) {
         uint32_t c = q.color.ToPackedRgba();
         for (int k = 0; k < 4; ++k)
             g.overlayVertices.push_back({{q.corners[k], 0.0f}, q.uvs[k], c});
-        g.overlayIndices.insert(g.overlayIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        g.overlayIndices.insert(g.overlayIndices.end(),
+                                {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     d.BindFramebuffer(g.SceneFbo());
     glViewport(0, 0, w, h);
     glBindVertexArray(g.dynamicVao.id);
     glBindBuffer(GL_ARRAY_BUFFER, g.dynamicVbo.id);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.overlayVertices.size() * sizeof(DynamicVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(g.overlayVertices.size() * sizeof(DynamicVertex)),
                  g.overlayVertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.overlayIndices.size() * 4),
                  g.overlayIndices.data(), GL_STREAM_DRAW);
@@ -488,7 +521,8 @@ void Renderer::DrawOverlay(int w, int h) {
     GlProgram* prog = d.GetProgram(*shader);
     if (!prog) return;
     d.UseProgram(prog->id);
-    if (prog->uScreenSize >= 0) glUniform2f(prog->uScreenSize, static_cast<float>(w), static_cast<float>(h));
+    if (prog->uScreenSize >= 0)
+        glUniform2f(prog->uScreenSize, static_cast<float>(w), static_cast<float>(h));
     d.ApplyState(shader->DefaultState());
     GLint texUnit = 0;
     for (auto& u : prog->materialUniforms)
@@ -499,7 +533,8 @@ void Renderer::DrawOverlay(int w, int h) {
         size_t end = start + 1;
         while (end < g.overlayOrder.size()) {
             const Quad2D& q = quads[g.overlayOrder[end]];
-            if (q.texture != head.texture || q.clipped != head.clipped || (q.clipped && !(q.clip == head.clip)))
+            if (q.texture != head.texture || q.clipped != head.clipped ||
+                (q.clipped && !(q.clip == head.clip)))
                 break;
             ++end;
         }
@@ -507,8 +542,10 @@ void Renderer::DrawOverlay(int w, int h) {
         if (!tex) tex = d.DefaultTexture(DefaultTexture::White);
         d.BindTexture(texUnit, tex);
         if (head.clipped) {
-            int x0 = static_cast<int>(std::floor(head.clip.x)), y0 = static_cast<int>(std::floor(head.clip.y));
-            int x1 = static_cast<int>(std::ceil(head.clip.XMax())), y1 = static_cast<int>(std::ceil(head.clip.YMax()));
+            int x0 = static_cast<int>(std::floor(head.clip.x)),
+                y0 = static_cast<int>(std::floor(head.clip.y));
+            int x1 = static_cast<int>(std::ceil(head.clip.XMax())),
+                y1 = static_cast<int>(std::ceil(head.clip.YMax()));
             d.SetScissor(true, x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
         } else {
             d.SetScissor(false);

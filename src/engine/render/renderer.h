@@ -5,10 +5,9 @@
 // ascending depth, then the 2D overlay, into its own frame target, which it
 // shows on the window. Headless it draws nothing, but everything it keeps
 // (and camera maths, meshes, CPU textures) works the same.
+#include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/system.h"
 #include "engine/render/batch2d.h"
@@ -30,12 +29,12 @@ struct RenderSettings {
     // The key light of a scene that has no Light.
     glm::vec3 defaultLightDirection{0.35f, -0.80f, 0.48f};
     Color defaultLightColor{0.74f, 0.72f, 0.68f};
-    int msaaSamples = 4;  // 0 turns multisampling off
+    int msaaSamples = 4;                      // 0 turns multisampling off
     Color screenClearColor = Color::Black();  // when no camera draws to the screen
 };
 
 class Renderer : public System {
-public:
+  public:
     Renderer();
     ~Renderer() override;
 
@@ -78,7 +77,7 @@ public:
     void AddParticleSystem(ParticleSystem* p);
     void RemoveParticleSystem(ParticleSystem* p);
 
-private:
+  private:
     struct Gpu;
     void EnsureTargets(int width, int height);
     void DrawCamera(Camera& camera, unsigned framebuffer, int targetWidth, int targetHeight);

@@ -12,13 +12,12 @@
 //   "UI"                screen-space quads of the 2D batch
 // Game code may register its own (e.g. a screen-space liquid pass); names of
 // material uniforms start with '_' and are fed from the material by name.
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "engine/render/color.h"
 
@@ -55,7 +54,7 @@ struct ShaderProperty {
 };
 
 class Shader {
-public:
+  public:
     Shader(std::string name, std::string vertexSource, std::string fragmentSource,
            RenderState state, std::vector<ShaderProperty> properties);
 
@@ -72,7 +71,7 @@ public:
     const ShaderProperty* FindProperty(std::string_view name) const;
     uint64_t GetInstanceId() const { return id_; }
 
-private:
+  private:
     std::string name_;
     std::string vertex_;
     std::string fragment_;

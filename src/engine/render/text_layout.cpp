@@ -1,8 +1,8 @@
 #include "engine/render/text_layout.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/render/font.h"
@@ -22,7 +22,9 @@ struct Line {
     float ascender = 0, descender = 0, height = 0;
 };
 
-int PixelSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+int PixelSize(float size) {
+    return std::max(1, static_cast<int>(std::lround(size)));
+}
 
 float Advance(Font& font, const Char& c, const Char* prev) {
     int px = PixelSize(c.size);
@@ -33,9 +35,12 @@ float Advance(Font& font, const Char& c, const Char* prev) {
     return a;
 }
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 
-std::vector<Line> BreakLines(Font& font, const std::vector<Char>& chars, float maxWidth, bool wrap) {
+std::vector<Line> BreakLines(Font& font, const std::vector<Char>& chars, float maxWidth,
+                             bool wrap) {
     std::vector<Line> lines;
     Line cur{0, 0};
     float x = 0;
@@ -187,7 +192,9 @@ TextLayout TextLayout::Build(Font& font, std::span<const TextRun> runs,
     const float topY = y;
     for (const Line& l : lines) {
         float baseline = y - l.ascender;
-        float x = col == 0 ? left : col == 1 ? left + (innerW - l.width) * 0.5f : left + innerW - l.width;
+        float x = col == 0   ? left
+                  : col == 1 ? left + (innerW - l.width) * 0.5f
+                             : left + innerW - l.width;
         minX = std::min(minX, x);
         maxX = std::max(maxX, x + l.width);
         for (size_t i = l.begin; i < l.end; ++i) {
@@ -202,7 +209,8 @@ TextLayout TextLayout::Build(Font& font, std::span<const TextRun> runs,
                 glm::vec2 mn{x + g->offset.x * s, baseline + g->offset.y * s};
                 fills.push_back({mn, mn + g->size * s, g->uv, c.color});
                 if (outlinePx > 0)
-                    if (const Font::Glyph* o = font.GetGlyph(c.cp, px, outlinePx); o && o->size.x > 0) {
+                    if (const Font::Glyph* o = font.GetGlyph(c.cp, px, outlinePx);
+                        o && o->size.x > 0) {
                         glm::vec2 omn{x + o->offset.x * s, baseline + o->offset.y * s};
                         Color oc = settings.outlineColor;
                         oc.a *= c.color.a;
@@ -239,7 +247,8 @@ std::string_view Unquote(std::string_view v) {
 }
 }  // namespace
 
-std::vector<TextRun> RichText::Parse(std::string_view markup, float baseSize, const Color& baseColor) {
+std::vector<TextRun> RichText::Parse(std::string_view markup, float baseSize,
+                                     const Color& baseColor) {
     std::vector<TextRun> runs;
     std::vector<float> sizes{baseSize};
     std::vector<Color> colors{baseColor};
@@ -265,7 +274,8 @@ std::vector<TextRun> RichText::Parse(std::string_view markup, float baseSize, co
                     char* end = nullptr;
                     float n = std::strtof(v.c_str(), &end);
                     bool percent = end && *end == '%';
-                    if (end == v.c_str() || (*end != '\0' && !(percent && end[1] == '\0')) || n <= 0) {
+                    if (end == v.c_str() || (*end != '\0' && !(percent && end[1] == '\0')) ||
+                        n <= 0) {
                         handled = false;
                     } else {
                         flush();
@@ -285,7 +295,8 @@ std::vector<TextRun> RichText::Parse(std::string_view markup, float baseSize, co
                 } else if (StartsWithNoCase(tag, "/color") && tag.size() == 6) {
                     flush();
                     if (colors.size() > 1) colors.pop_back();
-                } else if (StartsWithNoCase(tag, "br") && (tag.size() == 2 || tag == "br/" || tag == "br /")) {
+                } else if (StartsWithNoCase(tag, "br") &&
+                           (tag.size() == 2 || tag == "br/" || tag == "br /")) {
                     text += '\n';
                 } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "B" ||
                            tag == "/B" || tag == "I" || tag == "/I") {

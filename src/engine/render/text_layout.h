@@ -3,13 +3,12 @@
 // wrapping, alignment, line spacing, margins, an optional outline and
 // shrinking to fit. The result is glyph quads in screen pixels
 // (bottom-left origin) with uvs in the font's atlas.
+#include <glm/vec2.hpp>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/render/color.h"
 #include "engine/render/rect.h"
@@ -20,9 +19,15 @@ class Font;
 class Texture2D;
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // Insets of the text area from the rectangle's edges, pixels.
@@ -55,15 +60,16 @@ struct LaidGlyph {
 };
 
 class TextLayout {
-public:
-    static TextLayout Build(Font& font, std::span<const TextRun> runs, const TextSettings& settings);
+  public:
+    static TextLayout Build(Font& font, std::span<const TextRun> runs,
+                            const TextSettings& settings);
     static TextLayout Build(Font& font, std::string_view text, float size, const Color& color,
                             const TextSettings& settings);
 
     std::vector<LaidGlyph> glyphs;  // outline quads first, then the glyphs
     Rect bounds;                    // area the lines take
     int lineCount = 0;
-    float scale = 1;                // applied by shrinking to fit
+    float scale = 1;  // applied by shrinking to fit
     std::shared_ptr<Texture2D> atlas;
     uint64_t atlasGeneration = 0;
 };
@@ -73,7 +79,7 @@ public:
 // <br> for a line break. <b>, <i> and their closings are accepted and ignored.
 // Anything else that looks like a tag is kept as text.
 class RichText {
-public:
+  public:
     static std::vector<TextRun> Parse(std::string_view markup, float baseSize,
                                       const Color& baseColor);
     // The text without the markup.

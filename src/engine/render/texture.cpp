@@ -24,9 +24,12 @@ GLint GlFilterMin(FilterMode f, bool mips) {
 }
 GLint GlWrap(TextureWrapMode w) {
     switch (w) {
-        case TextureWrapMode::Repeat: return GL_REPEAT;
-        case TextureWrapMode::Mirror: return GL_MIRRORED_REPEAT;
-        default: return GL_CLAMP_TO_EDGE;
+        case TextureWrapMode::Repeat:
+            return GL_REPEAT;
+        case TextureWrapMode::Mirror:
+            return GL_MIRRORED_REPEAT;
+        default:
+            return GL_CLAMP_TO_EDGE;
     }
 }
 float Wrap01(float t, TextureWrapMode mode) {
@@ -37,9 +40,13 @@ float Wrap01(float t, TextureWrapMode mode) {
 }
 }  // namespace
 
-uint64_t Texture::NextId() { return g_nextTextureId++; }
+uint64_t Texture::NextId() {
+    return g_nextTextureId++;
+}
 
-Texture::~Texture() { GlDevice::DeleteTexture(gpu_); }
+Texture::~Texture() {
+    GlDevice::DeleteTexture(gpu_);
+}
 
 std::vector<Color> Texture::GetPixels() const {
     const Image& img = GetImage();
@@ -240,7 +247,9 @@ void Texture2D::Resize(int width, int height) {
     MarkAllDirty();
 }
 
-void Texture2D::Apply() { PrepareGpu(); }
+void Texture2D::Apply() {
+    PrepareGpu();
+}
 
 void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
     if (RenderTexture* active = RenderTexture::Active()) {

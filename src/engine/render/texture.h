@@ -19,7 +19,7 @@ enum class TextureWrapMode { Clamp, Repeat, Mirror };
 class RenderTexture;
 
 class Texture {
-public:
+  public:
     Texture() = default;
     virtual ~Texture();
     Texture(const Texture&) = delete;
@@ -52,7 +52,7 @@ public:
     // Bytes uploaded by the last PrepareGpu that did any work (for measurements).
     size_t LastUploadBytes() const { return lastUploadBytes_; }
 
-protected:
+  protected:
     // Marks pixels changed on the CPU.
     void MarkDirty(const RectInt& rect);
     void MarkAllDirty() { MarkDirty(image_.Bounds()); }
@@ -66,13 +66,13 @@ protected:
     int appliedFilter_ = -1, appliedWrap_ = -1;  // sampling set on the GPU copy
     size_t lastUploadBytes_ = 0;
 
-private:
+  private:
     uint64_t id_ = NextId();
     static uint64_t NextId();
 };
 
 class Texture2D : public Texture {
-public:
+  public:
     Texture2D(int width, int height, bool mipChain = false);
     explicit Texture2D(Image image, bool mipChain = false);
 

@@ -108,8 +108,22 @@ void TextGraphic::Draw(Batch2D& batch, const UIElement& e) {
     const TextLayout& layout = LayoutFor(*f, {0, 0, box.width, box.height}, scale);
     const float alpha = DrawColor().a * e.alpha;
     if (alpha <= 0) return;
-    batch.DrawText(layout, {box.x, box.y}, Color(1, 1, 1, alpha), e.sortingOrder,
-                   e.clipped ? &e.clip : nullptr);
+    const Rect* clip = e.clipped ? &e.clip : nullptr;
+    const glm::vec2 offset(box.x, box.y);
+    for (const LaidGlyph& g : layout.glyphs) {
+        const glm::vec2 mn = g.min + offset, mx = g.max + offset;
+        // A long document in a scroll view: only the glyphs in view are drawn.
+        if (clip && (mx.x <= clip->x || mn.x >= clip->XMax() || mx.y <= clip->y ||
+                     mn.y >= clip->YMax()))
+            continue;
+        const glm::vec2 corners[4] = {{mn.x, mn.y}, {mn.x, mx.y}, {mx.x, mx.y}, {mx.x, mn.y}};
+        const Rect& uv = g.uv;
+        const glm::vec2 uvs[4] = {
+            {uv.x, uv.y}, {uv.x, uv.YMax()}, {uv.XMax(), uv.YMax()}, {uv.XMax(), uv.y}};
+        Color c = g.color;
+        c.a *= alpha;
+        batch.DrawQuad(corners, uvs, layout.atlas, c, e.sortingOrder, clip);
+    }
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/ui/event_data.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_event.h"
 
 namespace engine {

@@ -1,10 +1,9 @@
 // The windowed platform on Mesa's software renderer (SDL_VIDEODRIVER=offscreen
 // under CTest; also runs under xvfb-run with the x11 driver).
-#include <gtest/gtest.h>
-
-#include "engine/render/gl_test_support.h"
+#include "engine/platform/sdl_platform.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,8 +12,8 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
-#include "engine/platform/sdl_platform.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl_test_support.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_primitives.h"
@@ -26,7 +25,7 @@ namespace {
 using namespace engine;
 
 class SdlPlatformTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine_test::KeepGlLoaded();
         SdlPlatformOptions o;

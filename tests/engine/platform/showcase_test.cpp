@@ -4,8 +4,6 @@
 // look at, at both ends of the phone aspect range.
 #include <gtest/gtest.h>
 
-#include "engine/render/gl_test_support.h"
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
+#include "engine/render/gl_test_support.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
@@ -36,7 +35,8 @@ std::shared_ptr<Texture2D> WrinkleNormals(int n) {
             float dx = 0.35f * std::cos(u * 40 + v * 9) + 0.2f * std::cos(u * 13 - v * 22);
             float dy = 0.25f * std::sin(v * 30 + u * 5);
             glm::vec3 nn = glm::normalize(glm::vec3(-dx, -dy, 1));
-            img.At(x, y) = Color32::From({nn.x * 0.5f + 0.5f, nn.y * 0.5f + 0.5f, nn.z * 0.5f + 0.5f, 1});
+            img.At(x, y) =
+                Color32::From({nn.x * 0.5f + 0.5f, nn.y * 0.5f + 0.5f, nn.z * 0.5f + 0.5f, 1});
         }
     return std::make_shared<Texture2D>(std::move(img), true);
 }
@@ -48,7 +48,8 @@ std::shared_ptr<Texture2D> ShirtShape(int n) {
         for (int x = 0; x < n; ++x) {
             float u = x / float(n) - 0.5f, v = y / float(n);
             bool body = std::fabs(u) < 0.28f && v > 0.05f && v < 0.8f;
-            bool sleeves = std::fabs(u) < 0.47f && v > 0.58f && v < 0.8f - (0.47f - std::fabs(u)) * 0.0f &&
+            bool sleeves = std::fabs(u) < 0.47f && v > 0.58f &&
+                           v < 0.8f - (0.47f - std::fabs(u)) * 0.0f &&
                            v > 0.58f + (std::fabs(u) - 0.28f) * 0.6f;
             bool neck = std::fabs(u) < 0.1f && v > 0.72f;
             bool on = (body || sleeves) && !neck;
@@ -92,8 +93,8 @@ void BuildScene(World& world) {
     sun->color = Color::FromBytes(255, 246, 230);
     sun->intensity = 0.85f;
 
-    auto add = [&](const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, glm::vec3 pos,
-                   glm::vec3 euler = {0, 0, 0}) {
+    auto add = [&](const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat,
+                   glm::vec3 pos, glm::vec3 euler = {0, 0, 0}) {
         auto* mr = world.CreateGameObject(name)->AddComponent<MeshRenderer>();
         mr->mesh = std::move(mesh);
         mr->sharedMaterials = {std::move(mat)};
@@ -101,13 +102,16 @@ void BuildScene(World& world) {
         mr->transform().SetLocalEulerAngles(euler);
         return mr;
     };
-    add("Table", MeshPrimitives::Box({9, 0.4f, 7}), Lit(Color::FromBytes(250, 200, 150), 0.2f), {0, -0.2f, 0.5f});
-    add("Basket", MeshPrimitives::Cylinder(0.9f, 1.0f, 40), Lit(Color::FromBytes(255, 140, 90)), {-2.6f, 0.5f, 2.2f});
-    add("Soap", MeshPrimitives::Capsule(0.35f, 1.4f, 24, 8), Lit(Color::FromBytes(130, 220, 200), 0.7f),
-        {2.7f, 0.35f, 2.0f}, {0, 30, 90});
-    add("Ball", MeshPrimitives::Sphere(0.55f, 40, 20), Lit(Color::FromBytes(255, 215, 80), 0.8f), {2.4f, 0.55f, -1.2f});
-    add("Crate", MeshPrimitives::Box({0.9f, 0.9f, 0.9f}), Lit(Color::FromBytes(170, 140, 255)), {-2.8f, 0.45f, -1.3f},
-        {0, 25, 0});
+    add("Table", MeshPrimitives::Box({9, 0.4f, 7}), Lit(Color::FromBytes(250, 200, 150), 0.2f),
+        {0, -0.2f, 0.5f});
+    add("Basket", MeshPrimitives::Cylinder(0.9f, 1.0f, 40), Lit(Color::FromBytes(255, 140, 90)),
+        {-2.6f, 0.5f, 2.2f});
+    add("Soap", MeshPrimitives::Capsule(0.35f, 1.4f, 24, 8),
+        Lit(Color::FromBytes(130, 220, 200), 0.7f), {2.7f, 0.35f, 2.0f}, {0, 30, 90});
+    add("Ball", MeshPrimitives::Sphere(0.55f, 40, 20), Lit(Color::FromBytes(255, 215, 80), 0.8f),
+        {2.4f, 0.55f, -1.2f});
+    add("Crate", MeshPrimitives::Box({0.9f, 0.9f, 0.9f}), Lit(Color::FromBytes(170, 140, 255)),
+        {-2.8f, 0.45f, -1.3f}, {0, 25, 0});
 
     auto cloth = std::make_shared<Material>("Cloth", "Shirt");
     cloth->SetMainTexture(ShirtShape(256));
@@ -151,7 +155,8 @@ void BuildScene(World& world) {
     steam->shape.angle = 12;
     steam->shape.radius = 0.15f;
     steam->sizeOverLifetime = FloatCurve{{0, 0.5f}, {1, 1.8f}};
-    steam->colorOverLifetime = Gradient({{0, Color::White()}, {1, Color::White()}}, {{0, 0}, {0.2f, 0.7f}, {1, 0}});
+    steam->colorOverLifetime =
+        Gradient({{0, Color::White()}, {1, Color::White()}}, {{0, 0}, {0.2f, 0.7f}, {1, 0}});
     steam->randomSeed = 11;
     steam->wobble = 0.1f;
 
@@ -173,20 +178,23 @@ void DrawHud(World& world) {
     auto font = Font::Default();
     if (!font) return;
     auto& overlay = world.GetSystem<Renderer>().Overlay();
-    const float w = static_cast<float>(world.screen.width), h = static_cast<float>(world.screen.height);
+    const float w = static_cast<float>(world.screen.width),
+                h = static_cast<float>(world.screen.height);
     overlay.DrawRect({0, h - 120, w, 120}, Color::FromBytes(255, 255, 255).WithAlpha(0.65f), 0);
     TextSettings title;
     title.rect = {0, h - 120, w, 120};
     title.outline = 4;
     title.outlineColor = Color::FromBytes(230, 80, 110);
-    overlay.DrawText(TextLayout::Build(*font, "LEVEL 12", 64, Color::White(), title), {0, 0}, Color::White(), 1);
+    overlay.DrawText(TextLayout::Build(*font, "LEVEL 12", 64, Color::White(), title), {0, 0},
+                     Color::White(), 1);
     TextSettings rich;
     rich.rect = {30, 40, w - 60, 160};
     rich.margins = {10, 10, 10, 10};
     rich.alignment = TextAnchor::LowerCenter;
     overlay.DrawRect(rich.rect, Color::FromBytes(60, 60, 90).WithAlpha(0.55f), 2);
-    auto runs = RichText::Parse("Scrub the <color=#FFD54F><size=150%>stain</size></color> away!\nTap to start",
-                                36, Color::White());
+    auto runs = RichText::Parse(
+        "Scrub the <color=#FFD54F><size=150%>stain</size></color> away!\nTap to start", 36,
+        Color::White());
     overlay.DrawText(TextLayout::Build(*font, runs, rich), {0, 0}, Color::White(), 3);
 }
 

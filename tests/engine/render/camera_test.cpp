@@ -1,9 +1,10 @@
+#include "engine/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/world.h"
-#include "engine/render/camera.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
 }
 
 class CameraTest : public ::testing::Test {
-protected:
+  protected:
     CameraTest() {
         world.screen.width = 540;
         world.screen.height = 960;
@@ -71,7 +72,8 @@ TEST_F(CameraTest, ScreenAndWorldConversionsRoundTrip) {
         cam->transform().SetLocalEulerAngles(c.euler);
         cam->orthographic = c.ortho;
         cam->rect = c.rect;
-        for (glm::vec3 screen : {glm::vec3(10, 20, 10), glm::vec3(270, 480, 3.5f), glm::vec3(530, 950, 42)}) {
+        for (glm::vec3 screen :
+             {glm::vec3(10, 20, 10), glm::vec3(270, 480, 3.5f), glm::vec3(530, 950, 42)}) {
             glm::vec3 world = cam->ScreenToWorldPoint(screen);
             ExpectNear(cam->WorldToScreenPoint(world), screen, 2e-3f * std::max(1.0f, screen.z));
             // A ray through the screen point passes through the world point.

@@ -1,11 +1,15 @@
 #pragma once
 // For tests that open GL contexts: picks the offscreen video driver when none
-// is set, and keeps SDL video and the GL library loaded for the rest of the
-// process. Mesa and SDL unload the driver when the last GL window closes; the
-// memory its globals held would then read as leaked at exit.
+// is set, and keeps the GL driver loaded for the rest of the process. Mesa
+// unloads its driver when the last display closes or at exit, before the leak
+// check runs; the memory its globals held would then read as leaked, with
+// stacks in a library that is no longer there.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace engine_test {
 
@@ -13,7 +17,28 @@ inline void KeepGlLoaded() {
     static bool done = [] {
         if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        SDL_GL_LoadLibrary(nullptr);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        // A context of its own that is never closed brings the driver in.
+        static SDL_Window* window =
+            SDL_CreateWindow("keep", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        static SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+        (void)context;
+        SDL_GL_ResetAttributes();
+        // Pin every graphics library now loaded so that nothing unloads it.
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                const char* n = info->dlpi_name;
+                if (n && *n &&
+                    (std::strstr(n, "/dri/") || std::strstr(n, "mesa") ||
+                     std::strstr(n, "gallium") || std::strstr(n, "LLVM") ||
+                     std::strstr(n, "libGL") || std::strstr(n, "libEGL") ||
+                     std::strstr(n, "glapi")))
+                    dlopen(n, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
         return true;
     }();
     (void)done;

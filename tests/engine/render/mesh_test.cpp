@@ -1,10 +1,10 @@
+#include "engine/render/mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-
 #include <glm/geometric.hpp>
 
-#include "engine/render/mesh.h"
 #include "engine/render/mesh_primitives.h"
 
 namespace {
@@ -52,7 +52,8 @@ TEST(MeshTest, PrimitivesHaveOutwardNormalsUvsAndTangents) {
         for (size_t i = 0; i < m.vertices.size(); ++i) {
             EXPECT_NEAR(glm::length(m.normals[i]), 1.0f, 1e-4f) << c.name;
             EXPECT_NEAR(glm::dot(glm::vec3(m.tangents[i]), m.normals[i]), 0.0f, 1e-3f) << c.name;
-            EXPECT_TRUE(m.uv[i].x >= 0 && m.uv[i].x <= 1 && m.uv[i].y >= 0 && m.uv[i].y <= 1) << c.name;
+            EXPECT_TRUE(m.uv[i].x >= 0 && m.uv[i].x <= 1 && m.uv[i].y >= 0 && m.uv[i].y <= 1)
+                << c.name;
         }
         glm::vec3 size = m.GetBounds().Size();
         EXPECT_NEAR(size.x, c.size.x, 1e-3f) << c.name;

@@ -1,9 +1,10 @@
+#include "engine/render/particle_system.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 
@@ -17,7 +18,7 @@ using engine::World;
 constexpr double FRAME = 1.0 / 60.0;
 
 class ParticleTest : public ::testing::Test {
-protected:
+  protected:
     // A one-shot burst of 12 that lives 1 s, built the way scenes build it.
     ParticleSystem* MakeBurst(float lifetime = 1.0f) {
         world.BeginConstruction();

@@ -2,8 +2,6 @@
 // CTest sets it, or under Xvfb) and reads the pixels back.
 #include <gtest/gtest.h>
 
-#include "engine/render/gl_test_support.h"
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -12,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/gl_context.h"
+#include "engine/render/gl_test_support.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
@@ -43,13 +42,14 @@ bool Near(Color32 p, Color32 q, int tol = 12) {
         return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is off the frame";
     Color32 p = img.At(x, y);
     if (Near(p, want, tol)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << int(p.r) << ", "
-                                         << int(p.g) << ", " << int(p.b) << "), wanted (" << int(want.r)
-                                         << ", " << int(want.g) << ", " << int(want.b) << ")";
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is (" << int(p.r) << ", " << int(p.g) << ", "
+           << int(p.b) << "), wanted (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b)
+           << ")";
 }
 
 class RenderSmokeTest : public ::testing::TestWithParam<GraphicsApi> {
-protected:
+  protected:
     void SetUp() override {
         engine_test::KeepGlLoaded();
         context = GlContext::CreateHidden(540, 960, GetParam());
@@ -69,7 +69,8 @@ protected:
         owned.reset();
         context.reset();
     }
-    MeshRenderer* AddMesh(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, glm::vec3 pos) {
+    MeshRenderer* AddMesh(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat,
+                          glm::vec3 pos) {
         auto* mr = world.CreateGameObject(mesh->name)->AddComponent<MeshRenderer>();
         mr->mesh = std::move(mesh);
         mr->sharedMaterials = {std::move(mat)};
@@ -142,8 +143,10 @@ TEST_P(RenderSmokeTest, ClothLaysItsOverlayByAlphaAndCutsItsOutline) {
     cloth->SetColor("_EmissionColor", {0.8f, 0.8f, 0.8f, 1});  // the ironing flash: bright
     AddMesh(MeshPrimitives::Quad(4, 4), cloth, {0, 0, 0});
     Image img = Frame();
-    auto at = [&](float u) { return img.At(static_cast<int>(camera->WorldToScreenPoint({-2 + 4 * u, 0, 0}).x),
-                                           static_cast<int>(camera->WorldToScreenPoint({0, 0, 0}).y)); };
+    auto at = [&](float u) {
+        return img.At(static_cast<int>(camera->WorldToScreenPoint({-2 + 4 * u, 0, 0}).x),
+                      static_cast<int>(camera->WorldToScreenPoint({0, 0, 0}).y));
+    };
     Color32 stain = at(0.2f), fabric = at(0.6f), outside = at(0.95f);
     EXPECT_GT(stain.r, 240);
     EXPECT_GT(fabric.g, 240);

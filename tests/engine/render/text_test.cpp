@@ -70,7 +70,8 @@ TEST(FontTest, GlyphsLandInTheAtlasAndMeasureGrowsWithText) {
     const auto& img = font->Atlas()->GetImage();
     int cx = static_cast<int>((g->uv.x + g->uv.width * 0.5f) * img.Width());
     int covered = 0;
-    for (int y = static_cast<int>(g->uv.y * img.Height()); y < (g->uv.y + g->uv.height) * img.Height(); ++y)
+    for (int y = static_cast<int>(g->uv.y * img.Height());
+         y < (g->uv.y + g->uv.height) * img.Height(); ++y)
         covered += img.At(cx, y).a > 128;
     EXPECT_GT(covered, 5);
     EXPECT_EQ(font->GetGlyph('W', 32), g);  // cached
@@ -92,7 +93,8 @@ TEST(TextLayoutTest, WrapsAlignsAndKeepsMargins) {
     s.rect = {100, 200, 300, 400};
     s.alignment = TextAnchor::UpperLeft;
     s.margins = {20, 30, 10, 0};
-    TextLayout l = TextLayout::Build(*font, "Iron the shirt until it is smooth", 40, Color::White(), s);
+    TextLayout l =
+        TextLayout::Build(*font, "Iron the shirt until it is smooth", 40, Color::White(), s);
     EXPECT_GT(l.lineCount, 1);
     for (const auto& g : l.glyphs) {
         EXPECT_GE(g.min.x, 120 - 2);

@@ -1,3 +1,5 @@
+#include "engine/render/texture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include "engine/render/graphics.h"
 #include "engine/render/image.h"
 #include "engine/render/render_texture.h"
-#include "engine/render/texture.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ using engine::Texture2D;
 
 TEST(ImageTest, PngKeepsTheBottomRowFirstInMemory) {
     Image img(3, 2);
-    img.At(0, 0) = {255, 0, 0, 255};    // bottom-left
-    img.At(2, 1) = {0, 0, 255, 128};    // top-right
+    img.At(0, 0) = {255, 0, 0, 255};  // bottom-left
+    img.At(2, 1) = {0, 0, 255, 128};  // top-right
     auto png = img.EncodePng();
     auto back = Image::Decode(png);
     ASSERT_TRUE(back);

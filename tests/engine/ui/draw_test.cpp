@@ -2,6 +2,8 @@
 // CTest sets it) and reads the pixels back.
 #include <gtest/gtest.h>
 
+#include "engine/render/gl_test_support.h"
+
 #include <cstdlib>
 
 #include "engine/render/gl_context.h"
@@ -14,17 +16,21 @@ namespace {
 
 class UiDrawTest : public UiTest {
   protected:
+    // One context for the whole run: every test's world (and the renderer's
+    // GPU objects) goes before it. It is kept to the end of the process on
+    // purpose: closing the last context unloads the GL driver, whose own
+    // small start-up allocations would then show as leaks.
+    static void SetUpTestSuite() {
+        if (context) return;
+        engine_test::KeepGlLoaded();
+        context = engine::GlContext::CreateHidden(540, 960, engine::GraphicsApi::OpenGL33).release();
+    }
     void SetUp() override {
         UiTest::SetUp();
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        context = engine::GlContext::CreateHidden(540, 960, engine::GraphicsApi::OpenGL33);
         ASSERT_TRUE(context) << "no OpenGL context (Mesa's llvmpipe is expected here)";
+        context->MakeCurrent();
         world.screen.width = 540;
         world.screen.height = 960;
-    }
-    void TearDown() override {
-        context.reset();
-        UiTest::TearDown();
     }
     engine::Image Frame() {
         world.Step(1.0 / 60);
@@ -34,7 +40,7 @@ class UiDrawTest : public UiTest {
         return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
     }
     GameFontForTests font;
-    std::unique_ptr<engine::GlContext> context;
+    static inline engine::GlContext* context = nullptr;
 };
 
 TEST_F(UiDrawTest, CanvasDrawsInOrderWithAlphaAndClipping) {

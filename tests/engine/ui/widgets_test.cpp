@@ -216,3 +216,24 @@ TEST_F(LabelTest, PlainLabelKeepsMarkupAsText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LabelTest, OnlyGlyphsInsideAMaskAreSubmitted) {
+    engine::Canvas* canvas = MakeCanvas();
+    engine::RectTransform* view = Box(canvas, "view", 0, 0, 600, 100);
+    view->gameObject().AddComponent<engine::RectMask>();
+    engine::RectTransform* rt = Box(view, "text", 0, -900, 600, 1000);
+    auto* label = rt->gameObject().AddComponent<engine::Label>();
+    for (int i = 0; i < 100; ++i) label->text += "word ";
+    engine::Batch2D batch;
+    engine::CanvasSystem::Of(world).Submit(batch);
+    ASSERT_GT(batch.Size(), 0u);
+    EXPECT_LT(batch.Size(), 200u);  // of 400 letters
+    for (const engine::Quad2D& q : batch.Quads()) {
+        EXPECT_TRUE(q.clipped);
+        EXPECT_LT(q.corners[0].y, 100);
+    }
+}
+
+}  // namespace

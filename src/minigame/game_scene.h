@@ -1,0 +1,25 @@
+#pragma once
+// The frame of a scene without a mini-game: start view, a game view with a
+// clear button, and the result view that leads back to "Game".
+#include "core/records/option_data.h"
+#include "core/scene_base.h"
+
+class StartViewBase;
+class GameViewBase;
+class ResultViewBase;
+
+class GameScene : public SceneBase {
+  public:
+    StartViewBase* startView = nullptr;
+    GameViewBase* gameView = nullptr;
+    ResultViewBase* resultView = nullptr;
+
+    void Start() override;
+    void OnClickStartScreen();
+    void OnClickClearButton();
+    void OnClickResultScreen();
+
+  private:
+    void LoadOptions();
+    template_::OptionData optionData;
+};

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "core/app_manager.h"
+#include "engine/ui/label.h"
+#include "game1/basket_controller.h"
+#include "game1/cloth_fall.h"
+#include "game1/game1_scene.h"
+#include "game1/game1_views.h"
+#include "game1/spawn_manager.h"
+#include "sound/sound_manager.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class Game1VisitTest : public GameFixture {
+  protected:
+    Game1Scene* scene = nullptr;
+    glm::vec2 center{270, 480};
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        template_::SaveData record;
+        record.level = 12;
+        record.gameType = 1;
+        record.stageId = 1;
+        ASSERT_TRUE(record.Save());
+        Boot("Game1_CatchTheLaundry");
+        Step();
+        scene = world.FindFirst<Game1Scene>();
+        ASSERT_NE(scene, nullptr);
+    }
+    // Holds the basket under the garment in flight, as a player would.
+    void PlayUntilCaught(int catches) {
+        for (int frame = 0; frame < 60 * 20 && scene->basketController->GetClothNum() < catches;
+             ++frame) {
+            if (engine::GameObject* g = scene->spawnManager->fallObject.Get()) {
+                float x = g->GetComponent<ClothFall>()->controlPointList.at(3).x;
+                glm::vec3 p = scene->basketController->transform().GetPosition();
+                scene->basketController->transform().SetPosition({x, p.y, p.z});
+            }
+            Step();
+        }
+    }
+};
+
+TEST_F(Game1VisitTest, OpensOnTheStartViewWithTheStoredLevel) {
+    EXPECT_TRUE(scene->startView->root->ActiveSelf());
+    EXPECT_FALSE(scene->gameView->root->ActiveSelf());
+    EXPECT_FALSE(scene->resultView->root->ActiveSelf());
+    EXPECT_EQ(scene->gameView->levelText->GetText(), "LEVEL 12");
+    EXPECT_EQ(scene->gameView->progressBar->Current(), 0.0f);
+    EXPECT_FALSE(scene->spawnManager->gameObject().ActiveSelf());
+}
+
+TEST_F(Game1VisitTest, WholeVisit) {
+    // A tap in the settling time is ignored.
+    Tap(center);
+    EXPECT_NE(scene->currentStatus, Game1Scene::GameStatus::Main);
+    StepSeconds(0.5f);
+    EXPECT_EQ(scene->currentStatus, Game1Scene::GameStatus::Start);
+    Tap(center);
+    ASSERT_EQ(scene->currentStatus, Game1Scene::GameStatus::Main);
+    EXPECT_TRUE(scene->gameView->root->ActiveSelf());
+    EXPECT_EQ(scene->basketController->clearClothNum, 4);
+
+    // Catches go through the basket's trigger; the bar moves in quarters.
+    for (int n = 1; n <= 3; ++n) {
+        PlayUntilCaught(n);
+        ASSERT_EQ(scene->basketController->GetClothNum(), n);
+        Step();
+        EXPECT_FLOAT_EQ(scene->gameView->progressBar->Current(), n / 4.0f);
+    }
+    SoundManager* sound = SoundManager::Instance();
+    EXPECT_TRUE(sound->WasPlayed<template_::SEContainer>("01_catch"));
+
+    PlayUntilCaught(4);
+    EXPECT_EQ(scene->currentStatus, Game1Scene::GameStatus::Clear);
+    // Recorded as cleared before the caption shows; the screen is empty for the effect.
+    template_::SaveData record;
+    record.Load();
+    EXPECT_TRUE(record.isCleared);
+    EXPECT_FALSE(scene->resultView->root->ActiveSelf());
+    EXPECT_TRUE(sound->WasPlayed<template_::SEContainer>("04_cheer"));
+    Tap(center);
+    EXPECT_EQ(ActiveScene(), "Game1_CatchTheLaundry") << "no way on before the result shows";
+    StepSeconds(2.0f);
+    EXPECT_TRUE(scene->resultView->root->ActiveSelf());
+
+    Tap(center);
+    EXPECT_EQ(loadedScenes.back(), "Game1_CatchTheLaundry")
+        << "the only shipped game is played again";
+    EXPECT_EQ(loadedScenes.size(), 3u);
+    record.Load();
+    EXPECT_EQ(record.level, 13);
+    EXPECT_FALSE(record.isCleared);
+}
+
+TEST_F(Game1VisitTest, DoubleResultTapInOneFrameRaisesTheLevelOnce) {
+    AppManager::Instance()->GameClear();
+    scene->OnClickResultScreen();
+    scene->OnClickResultScreen();
+    Step();
+    template_::SaveData record;
+    record.Load();
+    EXPECT_EQ(record.level, 13);
+    EXPECT_EQ(ActiveScene(), "Game1_CatchTheLaundry");
+}
+
+}  // namespace
