@@ -3,7 +3,9 @@
 #include "engine/anim/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/toggle.h"
@@ -104,6 +106,8 @@ PelmarOptionView* BuildOptionView(engine::GameObject* canvas) {
     viewport->SetOffsets({70, 240}, {-70, -170});
     viewport->gameObject().AddComponent<engine::UIImage>()->color = {1, 1, 1, 0.0f};
     viewport->gameObject().GetComponent<engine::UIImage>()->raycastTarget = true;
+    viewport->gameObject()
+        .AddComponent<engine::RectMask>();  // the document shows inside the sheet only
     sc.ScrollView = viewport->gameObject().AddComponent<engine::ScrollRect>();
     sc.ScrollView->horizontal = false;
     engine::RectTransform* content =
@@ -116,6 +120,9 @@ PelmarOptionView* BuildOptionView(engine::GameObject* canvas) {
     sc.messageRichLabel->fontSize = 40.0f;
     sc.messageRichLabel->color = palette::Ink;
     sc.messageRichLabel->margin = {10, 10, 10, 0};
+    // The document's own height (with the bottom margin) is what scrolls.
+    content->gameObject().AddComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
     sc.ScrollView->SetContent(content);
     engine::Button* closeDoc = Button(
         d, "Close", "Textures/UI/button_pill_grey", {0.5f, 0.0f}, {0, 110}, {440, 140},

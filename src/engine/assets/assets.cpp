@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "engine/log/log.h"
 
@@ -58,12 +57,20 @@ std::optional<std::vector<uint8_t>> Assets::LoadBytes(std::string_view path) {
         Log::Warning("Asset not found: " + std::string(path));
         return std::nullopt;
     }
-    std::ifstream in(*file, std::ios::binary);
+    std::ifstream in(*file, std::ios::binary | std::ios::ate);
     if (!in) {
         Log::Warning("Asset not readable: " + std::string(path));
         return std::nullopt;
     }
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    // One read of the whole file: sounds and pictures run to megabytes.
+    std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()))) {
+        Log::Warning("Asset not readable: " + std::string(path));
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 std::optional<std::string> Assets::LoadText(std::string_view path) {

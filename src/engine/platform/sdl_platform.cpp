@@ -252,10 +252,33 @@ bool SdlPlatform::PumpEvents(World& world) {
     if (!window_) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(world, e);
+    // The game may ask for another drawing resolution (Screen::SetResolution):
+    // frames are then drawn at that size and scaled to the window, until the
+    // window itself is resized.
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (Renderer* r = world.FindSystem<Renderer>()) {
+        r->presentWidth = w;
+        r->presentHeight = h;
+    }
     return !quit_;
 }
 
 double SdlPlatform::NextFrameDelta(World& world) {
+    // The game normally turns vertical sync off and sets a frame rate; with it
+    // on, the swap waits for the display and no sleeping is needed here.
+    const int vsync = std::max(0, world.time.vSyncCount);
+    if (vsync != appliedVSync_ && context_) {
+        if (SDL_GL_SetSwapInterval(vsync) == 0 || vsync == 0) appliedVSync_ = vsync;
+    }
+    if (appliedVSync_ > 0) {
+        auto now = Clock::now();
+        double delta =
+            clockStarted_ ? std::chrono::duration<double>(now - frameStart_).count() : 1.0 / 60;
+        clockStarted_ = true;
+        frameStart_ = now;
+        return delta;
+    }
     int fps = world.time.targetFrameRate;
     // No rate set: a phone's usual 60 rather than as fast as possible.
     if (fps <= 0) fps = 60;

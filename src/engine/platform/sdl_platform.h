@@ -78,6 +78,7 @@ class SdlPlatform : public Platform {
     bool paused_ = false;
     bool mouseDown_ = false;
     int64_t activeFinger_ = -1;
+    int appliedVSync_ = 0;
     bool clockStarted_ = false;
     std::chrono::steady_clock::time_point frameStart_;
     std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;

@@ -181,8 +181,8 @@ void Renderer::EnsureTargets(int w, int h) {
     g.resolveTex.device = gen;
     d.BindTexture(GlDevice::UPLOAD_UNIT, g.resolveTex.id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &g.resolveFbo.id);
@@ -562,7 +562,7 @@ void Renderer::DrawOverlay(int w, int h) {
 void Renderer::PresentFrame(int w, int h) {
     GlDevice& d = *GlDevice::Current();
     d.BindFramebuffer(presentFramebuffer);
-    glViewport(0, 0, w, h);
+    glViewport(0, 0, presentWidth > 0 ? presentWidth : w, presentHeight > 0 ? presentHeight : h);
     auto shader = PresentShader();
     GlProgram* prog = d.GetProgram(*shader);
     if (!prog) return;

@@ -43,8 +43,12 @@ class Renderer : public System {
     void Render() override;
 
     RenderSettings settings;
-    // The framebuffer the finished frame is shown in (0: the window's).
+    // The framebuffer the finished frame is shown in (0: the window's) and its
+    // size in pixels (0: the screen size). A frame drawn at a lower resolution
+    // (Screen::SetResolution) is scaled up to it.
     unsigned presentFramebuffer = 0;
+    int presentWidth = 0;
+    int presentHeight = 0;
 
     // 2D quads and text over everything, this frame.
     Batch2D& Overlay() { return overlay_; }

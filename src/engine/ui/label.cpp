@@ -113,8 +113,8 @@ void TextGraphic::Draw(Batch2D& batch, const UIElement& e) {
     for (const LaidGlyph& g : layout.glyphs) {
         const glm::vec2 mn = g.min + offset, mx = g.max + offset;
         // A long document in a scroll view: only the glyphs in view are drawn.
-        if (clip && (mx.x <= clip->x || mn.x >= clip->XMax() || mx.y <= clip->y ||
-                     mn.y >= clip->YMax()))
+        if (clip &&
+            (mx.x <= clip->x || mn.x >= clip->XMax() || mx.y <= clip->y || mn.y >= clip->YMax()))
             continue;
         const glm::vec2 corners[4] = {{mn.x, mn.y}, {mn.x, mx.y}, {mx.x, mx.y}, {mx.x, mn.y}};
         const Rect& uv = g.uv;

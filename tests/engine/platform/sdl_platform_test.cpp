@@ -220,6 +220,17 @@ TEST_F(SdlPlatformTest, ResizingTheWindowResizesTheScreen) {
     Image frame = world.GetSystem<Renderer>().ReadFrame();
     EXPECT_EQ(frame.Width(), 600);
     EXPECT_EQ(frame.Height(), 1300);
+
+    // A lower drawing resolution: frames are drawn at it and scaled to the
+    // window; the pointer reports positions in it.
+    Screen::SetResolution(300, 650, false, 60);
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 599, 0));
+    RunLoop(world, *platform, 1);
+    frame = world.GetSystem<Renderer>().ReadFrame();
+    EXPECT_EQ(frame.Width(), 300);
+    EXPECT_EQ(frame.Height(), 650);
+    EXPECT_EQ(world.GetSystem<Renderer>().presentWidth, 600);
+    EXPECT_EQ(world.input.position, glm::vec2(299.5f, 649));
 }
 
 }  // namespace

@@ -2,11 +2,10 @@
 // CTest sets it) and reads the pixels back.
 #include <gtest/gtest.h>
 
-#include "engine/render/gl_test_support.h"
-
 #include <cstdlib>
 
 #include "engine/render/gl_context.h"
+#include "engine/render/gl_test_support.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_mask.h"
@@ -23,7 +22,8 @@ class UiDrawTest : public UiTest {
     static void SetUpTestSuite() {
         if (context) return;
         engine_test::KeepGlLoaded();
-        context = engine::GlContext::CreateHidden(540, 960, engine::GraphicsApi::OpenGL33).release();
+        context =
+            engine::GlContext::CreateHidden(540, 960, engine::GraphicsApi::OpenGL33).release();
     }
     void SetUp() override {
         UiTest::SetUp();
