@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/records/csv_parser.h"
+#include "core/sound_options.h"
 #include "engine/assets/assets.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
-#include "sound/sound_manager.h"
 
 namespace {
 
@@ -50,15 +50,7 @@ void AppManager::LoadSaveData() {
 }
 
 void AppManager::LoadOptionData() {
-    optionData.Load();
-    if (!optionData.IsExist()) {
-        optionData.Init();
-        optionData.Save();
-    }
-    if (SoundManager* sound = SoundManager::Instance()) {
-        sound->SetMute<template_::BGMContainer>(optionData.isMuteBgm, true);
-        sound->SetMute<template_::SEContainer>(optionData.isMuteSe, true);
-    }
+    LoadAndApplySoundOptions(optionData);
 }
 
 void AppManager::GameClear() {

@@ -24,9 +24,9 @@ void BuildTitleScene(engine::Scene&) {
     sky->SetTexture("Textures/Environment/sky");
     sky->raycastTarget = false;
 
-    Image(canvas, "Logo", "Textures/UI/logo", {0.5f, 0.66f}, {0, 0}, {960, 600});
-    Image(canvas, "Shirt", "Textures/Garments/shirt", {0.22f, 0.45f}, {0, 0}, {300, 300});
-    Image(canvas, "Towel", "Textures/Garments/towel", {0.78f, 0.47f}, {0, 0}, {280, 280});
+    Image(canvas, "Logo", "Textures/UI/logo", {0.5f, 0.69f}, {0, 0}, {960, 600});
+    Image(canvas, "Shirt", "Textures/Garments/shirt", {0.2f, 0.43f}, {0, 0}, {280, 280});
+    Image(canvas, "Towel", "Textures/Garments/towel", {0.8f, 0.44f}, {0, 0}, {260, 260});
     // The start button sits on the lower third, where a thumb rests.
     Button(
         canvas, "StartButton", "Textures/UI/button_pill_orange", {0.5f, 0.28f}, {0, 0}, {640, 240},

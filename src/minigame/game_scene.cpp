@@ -1,7 +1,7 @@
 #include "minigame/game_scene.h"
 
+#include "core/sound_options.h"
 #include "minigame/view_base.h"
-#include "sound/sound_manager.h"
 
 void GameScene::Start() {
     LoadOptions();
@@ -12,16 +12,7 @@ void GameScene::Start() {
 }
 
 void GameScene::LoadOptions() {
-    optionData.Load();
-    if (!optionData.IsExist()) {
-        optionData.isMuteBgm = false;
-        optionData.isMuteSe = false;
-        optionData.Save();
-    }
-    if (SoundManager* sound = SoundManager::Instance()) {
-        sound->SetMute<template_::BGMContainer>(optionData.isMuteBgm, true);
-        sound->SetMute<template_::SEContainer>(optionData.isMuteSe, true);
-    }
+    LoadAndApplySoundOptions(optionData);
 }
 
 void GameScene::OnClickStartScreen() {

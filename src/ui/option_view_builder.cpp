@@ -42,10 +42,12 @@ engine::Toggle* Switch(engine::GameObject* parent, const std::string& name, floa
                        std::function<void()> onChange) {
     engine::RectTransform* row = Rect(parent, name, {0.5f, 1.0f}, {0, y}, {720, 150});
     Image(&row->gameObject(), "Icon", icon, {0.0f, 0.5f}, {60, 0}, {110, 110}, palette::Ink);
-    *label = Text(&row->gameObject(), "Label", text, 58.0f, palette::Ink, {0.0f, 0.5f}, {330, 0},
-                  {360, 120}, engine::TextAnchor::MiddleLeft);
+    // Elements are placed by their pivot, which is their anchor: a left-anchored
+    // label starts at its x, a right-anchored switch ends at its x.
+    *label = Text(&row->gameObject(), "Label", text, 58.0f, palette::Ink, {0.0f, 0.5f}, {200, 0},
+                  {260, 120}, engine::TextAnchor::MiddleLeft);
     engine::UIImage* off = Image(&row->gameObject(), "Switch", "Textures/UI/toggle_off",
-                                 {1.0f, 0.5f}, {-110, 0}, {220, 110});
+                                 {1.0f, 0.5f}, {-30, 0}, {220, 110});
     off->raycastTarget = true;
     engine::UIImage* on =
         Image(&off->gameObject(), "On", "Textures/UI/toggle_on", {0.5f, 0.5f}, {0, 0}, {220, 110});
@@ -70,14 +72,14 @@ PelmarOptionView* BuildOptionView(engine::GameObject* canvas) {
     shade->raycastTarget = true;
 
     // Settings panel.
-    GeneralDialog* settings = Panel(root, "SettingDialog", {900, 1240}, "Options");
+    GeneralDialog* settings = Panel(root, "SettingDialog", {900, 1460}, "Options");
     engine::GameObject* s = &settings->gameObject();
     auto& sd = view->settingDialog;
     sd.Root = s;
     sd.Dialog = settings;
-    sd.BGMToggle = Switch(s, "Music", -260, "Textures/UI/icon_music", &sd.BGMLabel, "Music",
+    sd.BGMToggle = Switch(s, "Music", -390, "Textures/UI/icon_music", &sd.BGMLabel, "Music",
                           [view] { view->OnValueChangedBGM(); });
-    sd.SEToggle = Switch(s, "Sound", -420, "Textures/UI/icon_sound", &sd.SELabel, "Sound",
+    sd.SEToggle = Switch(s, "Sound", -540, "Textures/UI/icon_sound", &sd.SELabel, "Sound",
                          [view] { view->OnValueChangedSE(); });
     auto link = [&](const std::string& name, float y, engine::Label** label,
                     std::function<void()> onClick) {
@@ -86,12 +88,12 @@ PelmarOptionView* BuildOptionView(engine::GameObject* canvas) {
         *label =
             b->gameObject().transform.Find("Label")->gameObject().GetComponent<engine::Label>();
     };
-    link("Opinions", -620, &sd.ContactLabel, [view] { view->OnClickContactButton(); });
-    link("Terms of Use", -790, &sd.UserPolicyLabel, [view] { view->OnClickUserPolicyButton(); });
-    link("Privacy Policy", -960, &sd.PrivacyPolicyLabel,
+    link("Opinions", -720, &sd.ContactLabel, [view] { view->OnClickContactButton(); });
+    link("Terms of Use", -870, &sd.UserPolicyLabel, [view] { view->OnClickUserPolicyButton(); });
+    link("Privacy Policy", -1020, &sd.PrivacyPolicyLabel,
          [view] { view->OnClickPrivacyPolicyButton(); });
     engine::Button* close = Button(
-        s, "Close", "Textures/UI/button_pill_grey", {0.5f, 0.0f}, {0, 110}, {440, 140},
+        s, "Close", "Textures/UI/button_pill_grey", {0.5f, 0.0f}, {0, 70}, {440, 140},
         [view] { view->OnClickCloseSettingDialogButton(); }, "Close", 54.0f);
     sd.CloseLabel =
         close->gameObject().transform.Find("Label")->gameObject().GetComponent<engine::Label>();
@@ -103,7 +105,7 @@ PelmarOptionView* BuildOptionView(engine::GameObject* canvas) {
     sc.Root = d;
     sc.Dialog = documents;
     engine::RectTransform* viewport = Stretch(d, "ScrollView");
-    viewport->SetOffsets({70, 240}, {-70, -170});
+    viewport->SetOffsets({70, 250}, {-70, -420});  // below the caption band
     viewport->gameObject().AddComponent<engine::UIImage>()->color = {1, 1, 1, 0.0f};
     viewport->gameObject().GetComponent<engine::UIImage>()->raycastTarget = true;
     viewport->gameObject()

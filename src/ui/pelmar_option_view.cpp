@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app_system/application_util.h"
+#include "core/sound_options.h"
 #include "engine/assets/assets.h"
 #include "engine/log/log.h"
 #include "engine/ui/label.h"
@@ -65,17 +66,8 @@ void PelmarOptionView::Init() {
 }
 
 void PelmarOptionView::Show() {
-    optionData.Load();
-    if (!optionData.IsExist()) {
-        optionData.isMuteBgm = false;
-        optionData.isMuteSe = false;
-        optionData.Save();
-    }
+    LoadAndApplySoundOptions(optionData);
     SoundManager* sound = SoundManager::Instance();
-    if (sound) {
-        sound->SetMute<template_::BGMContainer>(optionData.isMuteBgm, true);
-        sound->SetMute<template_::SEContainer>(optionData.isMuteSe, true);
-    }
     if (settingDialog.Root) settingDialog.Root->SetActive(true);
     if (sound) {
         if (settingDialog.BGMToggle)
