@@ -63,7 +63,13 @@ int main(int argc, char** argv) {
         platform = std::make_unique<engine::HeadlessPlatform>();
     else
         platform = std::make_unique<engine::SdlPlatform>();
-    if (!platform->Init(world)) return 1;
+    if (!platform->Init(world)) {
+        if (!options.headless)
+            std::fprintf(stderr,
+                         "washday: no window could be opened; run under a display, xvfb-run, or "
+                         "with --headless\n");
+        return 1;
+    }
     // Headless runs never open a sound device: sources still advance by game time.
     if (!options.headless) world.GetSystem<engine::AudioSystem>().OpenDevice();
 

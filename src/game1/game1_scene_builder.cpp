@@ -209,8 +209,9 @@ void BuildGame1Scene(engine::Scene&) {
     startView->root = startRoot;
     ScreenButton(startRoot, "TapArea", [startView] { startView->OnClickScreen(); });
     Image(startRoot, "Backdrop", "Textures/UI/panel_dark", {0.5f, 0.62f}, {0, 0}, {960, 420});
-    Text(startRoot, "Title", "CATCH THE LAUNDRY", 80.0f, palette::Sun, {0.5f, 0.62f}, {0, 90},
-         {940, 120});
+    engine::Label* title = Text(startRoot, "Title", "CATCH THE LAUNDRY", 64.0f, palette::Sun,
+                                {0.5f, 0.62f}, {0, 95}, {940, 110});
+    title->wordWrap = false;
     Text(startRoot, "Instruction", "Slide the basket to catch the laundry!", 52.0f, palette::White,
          {0.5f, 0.62f}, {0, -50}, {900, 120});
     Image(startRoot, "Hand", "Textures/UI/guide_hand", {0.5f, 0.36f}, {0, 0}, {200, 200});
