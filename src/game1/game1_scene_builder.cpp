@@ -246,8 +246,8 @@ void BuildGame1Scene(engine::Scene&) {
     for (const char* c : {"great", "perfect", "awesome", "nice", "clear"})
         resultView->resultTextImageList.push_back(
             engine::Texture2D::Load(std::string("Textures/Captions/") + c));
-    Image(resultRoot, "Next", "Textures/UI/button_label_next", {0.5f, 0.3f}, {0, 0}, {480, 200});
-    Text(resultRoot, "Tap", "Tap to continue", 52.0f, palette::Ink, {0.5f, 0.2f}, {0, 0},
+    Image(resultRoot, "Next", "Textures/UI/button_label_next", {0.5f, 0.36f}, {0, 0}, {480, 200});
+    Text(resultRoot, "Tap", "Tap to continue", 52.0f, palette::Ink, {0.5f, 0.27f}, {0, 0},
          {900, 100});
     Button(resultRoot, "OptionButton", "Textures/UI/button_option", {1.0f, 1.0f}, {-120, -140},
            {170, 170}, [resultView] { resultView->OnClickOptionButton(); });
