@@ -21,7 +21,8 @@ using namespace ui_factory;
 namespace {
 
 // Elements are placed by their pivot, which is their anchor: a top-anchored
-// element's y is its top edge, a bottom-anchored one's its bottom edge.
+// element's y is its top edge, a bottom-anchored one's its bottom edge; a
+// left-anchored label starts at its x, a right-anchored switch ends at its x.
 constexpr float CAPTION_HEIGHT = 120;
 constexpr float CAPTION_CENTRE = (dialog_frame::BAND_TOP + dialog_frame::BAND_BOTTOM) / 2;
 constexpr glm::vec2 CLOSE_SIZE{440, 130};
@@ -57,8 +58,6 @@ engine::Toggle* Switch(engine::GameObject* parent, const std::string& name, floa
                        std::function<void()> onChange) {
     engine::RectTransform* row = Rect(parent, name, {0.5f, 1.0f}, {0, y}, {720, 150});
     Image(&row->gameObject(), "Icon", icon, {0.0f, 0.5f}, {60, 0}, {110, 110}, palette::Ink);
-    // Elements are placed by their pivot, which is their anchor: a left-anchored
-    // label starts at its x, a right-anchored switch ends at its x.
     *label = Text(&row->gameObject(), "Label", text, 58.0f, palette::Ink, {0.0f, 0.5f}, {200, 0},
                   {260, 120}, engine::TextAnchor::MiddleLeft);
     engine::UIImage* off = Image(&row->gameObject(), "Switch", "Textures/UI/toggle_off",

@@ -11,6 +11,7 @@
 //   a squash along one axis (a progress bar's fill scaled along x) leaves them
 //   their shape. A rectangle smaller than its borders shrinks all of them by
 //   the same factor until they fit, so the corners keep their shape there too.
+//   A sprite without insets draws as Simple.
 // - Filled: a part of the image, from one edge, which is how progress bars fill.
 #include <memory>
 #include <string>
