@@ -192,10 +192,11 @@ void DialogFrame(ArtWriter& out) {
     Fill(c, sheet, Linear({0, f::BAND_BOTTOM}, {0, SHEET_BOTTOM}, Hex("#fffdf7"), Hex("#fff0d4")));
     const Shape band = Intersect(sheet, HalfPlane({0, f::BAND_BOTTOM}, {0, 1}, sheet.bounds));
     Fill(c, band, Linear({0, f::BAND_TOP}, {0, f::BAND_BOTTOM}, Hex("#ff9ec8"), Hex("#ff5b9e")));
-    const float gloss = (f::BAND_TOP + f::BAND_BOTTOM) * 0.5f - 6;
+    // A gloss that fades out to nothing, so no edge crosses the caption.
+    const float gloss = (f::BAND_TOP + f::BAND_BOTTOM) * 0.5f;
     Fill(c, Intersect(band, HalfPlane({0, gloss}, {0, 1}, sheet.bounds)),
          Linear({0, f::BAND_TOP}, {0, gloss}, WithAlpha(Color(1.0f), 0.45f),
-                WithAlpha(Color(1.0f), 0.1f)));
+                WithAlpha(Color(1.0f), 0.0f)));
     Fill(c, Intersect(sheet, RoundRect({W * 0.5f, f::BAND_BOTTOM + 4}, {W * 0.5f - 16, 4}, 2)),
          Hex("#d63a7e"));
     // The seam runs in the stretched middle only, so its stitches all stretch
