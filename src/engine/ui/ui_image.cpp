@@ -10,6 +10,16 @@
 
 namespace engine {
 
+namespace {
+// The four edges of three slices from `low` to `high`, inset by `a` and `b`.
+void Edges(float low, float high, float a, float b, float out[4]) {
+    out[0] = low;
+    out[1] = low + a;
+    out[2] = high - b;
+    out[3] = high;
+}
+}  // namespace
+
 void UIImage::SetTexture(std::shared_ptr<Texture2D> texture) {
     sprite = Sprite::Create(std::move(texture));
 }
@@ -62,16 +72,13 @@ bool UIImage::ComputeSlices(Slices& s) {
     if (left + right > r.width) fit = std::min(fit, r.width / (left + right));
     if (bottom + top > r.height) fit = std::min(fit, r.height / (bottom + top));
     fit = std::max(fit, 0.0f);
-    left *= fit, right *= fit, bottom *= fit, top *= fit;
-    s.x[0] = r.x, s.x[1] = r.x + left, s.x[2] = r.XMax() - right, s.x[3] = r.XMax();
-    s.y[0] = r.y, s.y[1] = r.y + bottom, s.y[2] = r.YMax() - top, s.y[3] = r.YMax();
+    Edges(r.x, r.XMax(), left * fit, right * fit, s.x);
+    Edges(r.y, r.YMax(), bottom * fit, top * fit, s.y);
     // Texture coordinates of the insets (the sprite's rectangle starts bottom-left).
     const float du = sprite->Width() > 0 ? uv.width / sprite->Width() : 0.0f;
     const float dv = sprite->Height() > 0 ? uv.height / sprite->Height() : 0.0f;
-    s.u[0] = uv.x, s.u[1] = uv.x + b.left * du, s.u[2] = uv.XMax() - b.right * du,
-    s.u[3] = uv.XMax();
-    s.v[0] = uv.y, s.v[1] = uv.y + b.bottom * dv, s.v[2] = uv.YMax() - b.top * dv,
-    s.v[3] = uv.YMax();
+    Edges(uv.x, uv.XMax(), b.left * du, b.right * du, s.u);
+    Edges(uv.y, uv.YMax(), b.bottom * dv, b.top * dv, s.v);
     return true;
 }
 
