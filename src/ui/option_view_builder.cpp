@@ -11,6 +11,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
 #include "ui/dialog_animations.h"
+#include "ui/dialog_frame_layout.h"
 #include "ui/general_dialog.h"
 #include "ui/pelmar_option_view.h"
 #include "ui/ui_factory.h"
@@ -18,6 +19,16 @@
 using namespace ui_factory;
 
 namespace {
+
+// Elements are placed by their pivot, which is their anchor: a top-anchored
+// element's y is its top edge, a bottom-anchored one's its bottom edge; a
+// left-anchored label starts at its x, a right-anchored switch ends at its x.
+constexpr float CAPTION_HEIGHT = 120;
+constexpr float CAPTION_CENTRE = (dialog_frame::BAND_TOP + dialog_frame::BAND_BOTTOM) / 2;
+constexpr glm::vec2 CLOSE_SIZE{440, 130};
+constexpr float CLOSE_Y = dialog_frame::FOOTER_CENTRE - CLOSE_SIZE.y / 2;
+// The document panel keeps this much of the screen clear above and below it.
+constexpr float DOCUMENT_SCREEN_MARGIN = 110;
 
 // A dialog panel: a framed sheet with a caption band, popping in and out.
 GeneralDialog* Panel(engine::GameObject* parent, const std::string& name, glm::vec2 size,
@@ -31,8 +42,13 @@ GeneralDialog* Panel(engine::GameObject* parent, const std::string& name, glm::v
     animator->SetController(DialogAnimatorController());
     auto* dialog = o->AddComponent<GeneralDialog>();
     dialog->dialogStateMachine = animator;
-    engine::Label* title = Text(o, "Caption", caption, 64.0f, palette::White, {0.5f, 1.0f},
-                                {0, -75}, {size.x - 160, 110});
+    // Centred in the caption band, on one line, clear of the seam above it.
+    engine::Label* title =
+        Text(o, "Caption", caption, 64.0f, palette::White, {0.5f, 1.0f},
+             {0, CAPTION_HEIGHT / 2 - CAPTION_CENTRE}, {size.x - 200, CAPTION_HEIGHT});
+    title->wordWrap = false;
+    title->outline = 4.0f;
+    title->outlineColor = {0.75f, 0.18f, 0.45f, 0.8f};
     dialog->captionText = title;
     return dialog;
 }
@@ -42,8 +58,6 @@ engine::Toggle* Switch(engine::GameObject* parent, const std::string& name, floa
                        std::function<void()> onChange) {
     engine::RectTransform* row = Rect(parent, name, {0.5f, 1.0f}, {0, y}, {720, 150});
     Image(&row->gameObject(), "Icon", icon, {0.0f, 0.5f}, {60, 0}, {110, 110}, palette::Ink);
-    // Elements are placed by their pivot, which is their anchor: a left-anchored
-    // label starts at its x, a right-anchored switch ends at its x.
     *label = Text(&row->gameObject(), "Label", text, 58.0f, palette::Ink, {0.0f, 0.5f}, {200, 0},
                   {260, 120}, engine::TextAnchor::MiddleLeft);
     engine::UIImage* off = Image(&row->gameObject(), "Switch", "Textures/UI/toggle_off",
@@ -71,15 +85,16 @@ PelmarOptionView* BuildOptionView(engine::GameObject* canvas) {
     shade->color = {0.08f, 0.10f, 0.20f, 0.55f};
     shade->raycastTarget = true;
 
-    // Settings panel.
-    GeneralDialog* settings = Panel(root, "SettingDialog", {900, 1460}, "Options");
+    // Settings panel: two switches and three links inside the frame, the
+    // Close button in the footer below it.
+    GeneralDialog* settings = Panel(root, "SettingDialog", {900, 1300}, "Options");
     engine::GameObject* s = &settings->gameObject();
     auto& sd = view->settingDialog;
     sd.Root = s;
     sd.Dialog = settings;
-    sd.BGMToggle = Switch(s, "Music", -390, "Textures/UI/icon_music", &sd.BGMLabel, "Music",
+    sd.BGMToggle = Switch(s, "Music", -280, "Textures/UI/icon_music", &sd.BGMLabel, "Music",
                           [view] { view->OnValueChangedBGM(); });
-    sd.SEToggle = Switch(s, "Sound", -540, "Textures/UI/icon_sound", &sd.SELabel, "Sound",
+    sd.SEToggle = Switch(s, "Sound", -430, "Textures/UI/icon_sound", &sd.SELabel, "Sound",
                          [view] { view->OnValueChangedSE(); });
     auto link = [&](const std::string& name, float y, engine::Label** label,
                     std::function<void()> onClick) {
@@ -88,24 +103,33 @@ PelmarOptionView* BuildOptionView(engine::GameObject* canvas) {
         *label =
             b->gameObject().transform.Find("Label")->gameObject().GetComponent<engine::Label>();
     };
-    link("Opinions", -720, &sd.ContactLabel, [view] { view->OnClickContactButton(); });
-    link("Terms of Use", -870, &sd.UserPolicyLabel, [view] { view->OnClickUserPolicyButton(); });
-    link("Privacy Policy", -1020, &sd.PrivacyPolicyLabel,
+    link("Opinions", -610, &sd.ContactLabel, [view] { view->OnClickContactButton(); });
+    link("Terms of Use", -760, &sd.UserPolicyLabel, [view] { view->OnClickUserPolicyButton(); });
+    link("Privacy Policy", -910, &sd.PrivacyPolicyLabel,
          [view] { view->OnClickPrivacyPolicyButton(); });
     engine::Button* close = Button(
-        s, "Close", "Textures/UI/button_pill_grey", {0.5f, 0.0f}, {0, 70}, {440, 140},
+        s, "Close", "Textures/UI/button_pill_grey", {0.5f, 0.0f}, {0, CLOSE_Y}, CLOSE_SIZE,
         [view] { view->OnClickCloseSettingDialogButton(); }, "Close", 54.0f);
     sd.CloseLabel =
         close->gameObject().transform.Find("Label")->gameObject().GetComponent<engine::Label>();
 
-    // Document panel, over the settings.
-    GeneralDialog* documents = Panel(root, "ScrollDialog", {960, 1560}, "");
+    // Document panel, over the settings, as tall as the screen allows. The
+    // text scrolls inside the frame's content area (its slice insets, which
+    // come with the art); the Close button sits in the footer below it.
+    GeneralDialog* documents = Panel(root, "ScrollDialog", {960, 0}, "");
     engine::GameObject* d = &documents->gameObject();
+    engine::RectTransform* sheet = documents->gameObject().GetComponent<engine::RectTransform>();
+    sheet->anchorMin = {0.5f, 0.0f};
+    sheet->anchorMax = {0.5f, 1.0f};
+    sheet->sizeDelta = {960, -2 * DOCUMENT_SCREEN_MARGIN};
     auto& sc = view->scrollDialog;
     sc.Root = d;
     sc.Dialog = documents;
     engine::RectTransform* viewport = Stretch(d, "ScrollView");
-    viewport->SetOffsets({70, 250}, {-70, -420});  // below the caption band
+    engine::UIImage* sheetImage = documents->gameObject().GetComponent<engine::UIImage>();
+    const engine::SpriteBorder frame =
+        sheetImage->HasBorder() ? sheetImage->sprite->border : engine::SpriteBorder{};
+    viewport->SetOffsets({frame.left, frame.bottom}, {-frame.right, -frame.top});
     viewport->gameObject().AddComponent<engine::UIImage>()->color = {1, 1, 1, 0.0f};
     viewport->gameObject().GetComponent<engine::UIImage>()->raycastTarget = true;
     viewport->gameObject()
@@ -127,7 +151,7 @@ PelmarOptionView* BuildOptionView(engine::GameObject* canvas) {
         engine::ContentSizeFitter::FitMode::PreferredSize;
     sc.ScrollView->SetContent(content);
     engine::Button* closeDoc = Button(
-        d, "Close", "Textures/UI/button_pill_grey", {0.5f, 0.0f}, {0, 110}, {440, 140},
+        d, "Close", "Textures/UI/button_pill_grey", {0.5f, 0.0f}, {0, CLOSE_Y}, CLOSE_SIZE,
         [view] { view->OnClickCloseScrollDialogButton(); }, "Close", 54.0f);
     sc.CloseLabel =
         closeDoc->gameObject().transform.Find("Label")->gameObject().GetComponent<engine::Label>();

@@ -13,8 +13,10 @@ engine::GameObject* Canvas(const std::string& name, int sortOrder, engine::Trans
     o->AddComponent<engine::RectTransform>();
     auto* canvas = o->AddComponent<engine::Canvas>();
     canvas->sortOrder = sortOrder;
-    // Portrait phones differ in height far more than in width: keep the width.
-    canvas->matchWidthOrHeight = 0.0f;
+    // The whole 1080 x 1920 reference area always shows: portrait phones,
+    // which differ in height far more than in width, keep the width; a wide
+    // desktop window keeps the height.
+    canvas->screenMatchMode = engine::Canvas::ScreenMatchMode::Expand;
     return o;
 }
 
@@ -39,12 +41,23 @@ engine::RectTransform* Stretch(engine::GameObject* parent, const std::string& na
     return rect;
 }
 
+void Slice(engine::UIImage* image) {
+    image->type = engine::UIImage::Type::Sliced;
+    const engine::SpriteBorder& b = image->sprite->border;
+    const float height = image->rectTransform()->sizeDelta.y;
+    // Art sliced across its width only (pills, bars) has round ends as tall
+    // as the picture: they scale with the image's height.
+    if (b.top <= 0 && b.bottom <= 0 && height > 0)
+        image->pixelsPerUnitMultiplier = image->sprite->Height() / height;
+}
+
 engine::UIImage* Image(engine::GameObject* parent, const std::string& name,
                        const std::string& texture, glm::vec2 anchor, glm::vec2 position,
                        glm::vec2 size, engine::Color color) {
     engine::RectTransform* rect = Rect(parent, name, anchor, position, size);
     auto* image = rect->gameObject().AddComponent<engine::UIImage>();
     if (!texture.empty()) image->SetTexture(texture);
+    if (image->HasBorder()) Slice(image);
     image->color = color;
     image->raycastTarget = false;
     return image;

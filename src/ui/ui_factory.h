@@ -29,9 +29,14 @@ engine::RectTransform* Rect(engine::GameObject* parent, const std::string& name,
                             glm::vec2 position, glm::vec2 size);
 // An empty element covering its parent.
 engine::RectTransform* Stretch(engine::GameObject* parent, const std::string& name);
+// A picture; one whose art has slice insets is drawn sliced (see Slice).
 engine::UIImage* Image(engine::GameObject* parent, const std::string& name,
                        const std::string& texture, glm::vec2 anchor, glm::vec2 position,
                        glm::vec2 size, engine::Color color = engine::Color::White());
+// Draws an image with slice insets cut in nine: corners at their size, the
+// middle stretched. Art sliced across its width only (pills, bars) scales its
+// round ends to the image's height as placed now.
+void Slice(engine::UIImage* image);
 engine::Label* Text(engine::GameObject* parent, const std::string& name, const std::string& text,
                     float fontSize, engine::Color color, glm::vec2 anchor, glm::vec2 position,
                     glm::vec2 size,

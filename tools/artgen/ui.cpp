@@ -1,6 +1,10 @@
 // Interface pieces: chunky round and pill buttons with a visible thickness,
-// panels and dialog frames that stretch by 9-slice, toggles, progress bars and
-// small icons.
+// panels and dialog frames, toggles, progress bars and small icons.
+//
+// Pieces that stretch are saved with their slice insets (SaveSliced): the
+// game draws them cut in nine, corners at their size, so everything that
+// crosses a stretched middle (stitches, stripes, gradients) is drawn to look
+// right when pulled longer.
 #include <cmath>
 #include <cstdio>
 
@@ -8,19 +12,13 @@
 #include "shapes.h"
 #include "style.h"
 #include "text.h"
+#include "ui/dialog_frame_layout.h"
 
 namespace artgen {
 
 namespace {
 
 constexpr float PI = 3.14159265358979f;
-
-std::string SliceNote(const char* what, int l, int t, int r, int b) {
-    char note[160];
-    std::snprintf(note, sizeof note, "%s; 9-slice borders %d,%d,%d,%d (left,top,right,bottom)",
-                  what, l, t, r, b);
-    return note;
-}
 
 // A raised button: shadow, a darker "side" showing its thickness, the face
 // with a gradient and a glossy cap.
@@ -172,9 +170,52 @@ void PillButton(ArtWriter& out, const char* name, Color base, const char* label)
             DrawStyledText(c, *text, s);
         }
     }
-    out.Save(c, std::string("Textures/UI/") + name,
-             label ? std::string("pill button labelled ") + label
-                   : SliceNote("pill button", 80, 0, 80, 0));
+    const std::string path = std::string("Textures/UI/") + name;
+    if (label)
+        out.Save(c, path, std::string("pill button labelled ") + label);
+    else  // The round ends are the insets; the face stretches between them.
+        out.SaveSliced(c, path, "pill button", {.left = 80, .right = 80});
+}
+
+// Dialog: a cream sheet with a pink caption band, a stitched seam along the
+// band's top, solid piping around the content and a footer for the Close
+// button, laid out by ui/dialog_frame_layout.h.
+void DialogFrame(ArtWriter& out) {
+    namespace f = dialog_frame;
+    constexpr float W = f::WIDTH, H = f::HEIGHT;
+    constexpr float SHEET_TOP = f::BAND_TOP, SHEET_BOTTOM = H - 24, SIDE = 20;
+    Canvas c(f::WIDTH, f::HEIGHT);
+    const Shape sheet = RoundRect({W * 0.5f, (SHEET_TOP + SHEET_BOTTOM) * 0.5f},
+                                  {W * 0.5f - SIDE, (SHEET_BOTTOM - SHEET_TOP) * 0.5f}, 60);
+    Shadow(c, Offset(sheet, 8), Hex("#00000045"), {0, 12}, 18);
+    Fill(c, Offset(sheet, 8), Palette::OUTLINE);
+    Fill(c, sheet, Linear({0, f::BAND_BOTTOM}, {0, SHEET_BOTTOM}, Hex("#fffdf7"), Hex("#fff0d4")));
+    const Shape band = Intersect(sheet, HalfPlane({0, f::BAND_BOTTOM}, {0, 1}, sheet.bounds));
+    Fill(c, band, Linear({0, f::BAND_TOP}, {0, f::BAND_BOTTOM}, Hex("#ff9ec8"), Hex("#ff5b9e")));
+    // A gloss that fades out to nothing, so no edge crosses the caption.
+    const float gloss = (f::BAND_TOP + f::BAND_BOTTOM) * 0.5f;
+    Fill(c, Intersect(band, HalfPlane({0, gloss}, {0, 1}, sheet.bounds)),
+         Linear({0, f::BAND_TOP}, {0, gloss}, WithAlpha(Color(1.0f), 0.45f),
+                WithAlpha(Color(1.0f), 0.0f)));
+    Fill(c, Intersect(sheet, RoundRect({W * 0.5f, f::BAND_BOTTOM + 4}, {W * 0.5f - 16, 4}, 2)),
+         Hex("#d63a7e"));
+    // The seam runs in the stretched middle only, so its stitches all stretch
+    // alike; the caption sits below it, centred in the band.
+    Dashed(c, {{float(f::INSET_LEFT), f::SEAM_Y}, {W - f::INSET_RIGHT, f::SEAM_Y}}, 12, 8, 4,
+           WithAlpha(Color(1.0f), 0.85f));
+    // Solid piping around the content stretches cleanly in every direction.
+    const float top = f::INSET_TOP - 24, bottom = H - f::INSET_BOTTOM + 24;
+    const float left = f::INSET_LEFT - 28, right = W - f::INSET_RIGHT + 28;
+    Stroke(c,
+           RoundRect({(left + right) * 0.5f, (top + bottom) * 0.5f},
+                     {(right - left) * 0.5f, (bottom - top) * 0.5f}, 22),
+           Hex("#ffc2dc"), 4);
+    out.SaveSliced(c, "Textures/UI/dialog_frame",
+                   "dialog sheet: caption band, content inside the insets, footer below",
+                   {.left = f::INSET_LEFT,
+                    .top = f::INSET_TOP,
+                    .right = f::INSET_RIGHT,
+                    .bottom = f::INSET_BOTTOM});
 }
 
 void Panels(ArtWriter& out) {
@@ -186,40 +227,26 @@ void Panels(ArtWriter& out) {
         Fill(c, body, Linear({0, 12}, {0, 236}, Hex("#7fd6ff"), Hex("#37a6ee")));
         const Shape inner = Offset(body, -14);
         Fill(c, inner, Linear({0, 26}, {0, 222}, Hex("#fffdf6"), Hex("#fff1d6")));
-        Dashed(c, {{40, 38}, {216, 38}}, 10, 7, 3, WithAlpha(Hex("#ffffff"), 0.9f));
-        out.Save(c, "Textures/UI/panel", SliceNote("framed cream panel", 64, 64, 64, 64));
+        // The stitches stay in the stretched middle, so they all stretch alike.
+        Dashed(c, {{64, 38}, {192, 38}}, 10, 7, 3, WithAlpha(Hex("#ffffff"), 0.9f));
+        out.SaveSliced(c, "Textures/UI/panel", "framed cream panel",
+                       {.left = 64, .top = 64, .right = 64, .bottom = 64});
     }
     {
         Canvas c(128, 128);
         const Shape body = RoundRect({64, 62}, {54, 54}, 26);
         Shadow(c, body, Hex("#00000033"), {0, 5}, 8);
         Fill(c, body, Hex("#ffffff"));
-        out.Save(c, "Textures/UI/panel_plain", SliceNote("white rounded panel", 40, 40, 40, 40));
+        out.SaveSliced(c, "Textures/UI/panel_plain", "white rounded panel",
+                       {.left = 40, .top = 40, .right = 40, .bottom = 40});
     }
     {
-        Canvas c(128, 128);
-        Fill(c, RoundRect({64, 64}, {60, 60}, 28), Hex("#1b2550c8"));
-        out.Save(c, "Textures/UI/panel_dark",
-                 SliceNote("translucent dark panel for text backdrops", 40, 40, 40, 40));
+        Canvas c(160, 160);
+        Fill(c, RoundRect({80, 80}, {76, 76}, 44), Hex("#1b2550c8"));
+        out.SaveSliced(c, "Textures/UI/panel_dark", "translucent dark panel for text backdrops",
+                       {.left = 56, .top = 56, .right = 56, .bottom = 56});
     }
-    {
-        // Dialog: cream sheet, coloured header band, stitched border.
-        Canvas c(512, 512);
-        const Shape sheet = RoundRect({256, 252}, {236, 236}, 56);
-        Shadow(c, Offset(sheet, 8), Hex("#00000045"), {0, 12}, 18);
-        Fill(c, Offset(sheet, 8), Palette::OUTLINE);
-        Fill(c, sheet, Linear({0, 16}, {0, 488}, Hex("#fffdf7"), Hex("#fff0d4")));
-        const Shape header = Intersect(sheet, HalfPlane({0, 124}, {0, 1}, sheet.bounds));
-        Fill(c, header, Linear({0, 16}, {0, 124}, Hex("#ff9ec8"), Hex("#ff5b9e")));
-        Fill(c, Intersect(header, HalfPlane({0, 64}, {0, 1}, sheet.bounds)),
-             Linear({0, 16}, {0, 64}, WithAlpha(Color(1.0f), 0.45f), WithAlpha(Color(1.0f), 0.1f)));
-        Fill(c, Intersect(sheet, RoundRect({256, 128}, {240, 5}, 2)), Hex("#d63a7e"));
-        Dashed(c, {{60, 44}, {452, 44}}, 12, 8, 4, WithAlpha(Color(1.0f), 0.85f));
-        Dashed(c, {{44, 150}, {44, 452}, {468, 452}, {468, 150}}, 12, 8, 4, Hex("#ffc2dc"));
-        out.Save(
-            c, "Textures/UI/dialog_frame",
-            SliceNote("dialog sheet with header band (title area y 16..124)", 72, 150, 72, 72));
-    }
+    DialogFrame(out);
 }
 
 void Toggles(ArtWriter& out) {
@@ -265,7 +292,8 @@ void Bars(ArtWriter& out) {
         Fill(c, frame, Hex("#ffffff"));
         const Shape well = Offset(frame, -7);
         Fill(c, well, Linear({0, 17}, {0, 59}, Hex("#4a3d5c"), Hex("#6b5c80")));
-        out.Save(c, "Textures/UI/progress_frame", SliceNote("progress bar frame", 40, 0, 40, 0));
+        out.SaveSliced(c, "Textures/UI/progress_frame", "progress bar frame",
+                       {.left = 40, .right = 40});
     }
     {
         Canvas c(W, H);
@@ -278,7 +306,8 @@ void Bars(ArtWriter& out) {
                  WithAlpha(Color(1.0f), 0.16f));
         }
         Fill(c, Intersect(fill, RoundRect({256, 27}, {222, 5}, 5)), WithAlpha(Color(1.0f), 0.55f));
-        out.Save(c, "Textures/UI/progress_fill", SliceNote("progress bar fill", 40, 0, 40, 0));
+        out.SaveSliced(c, "Textures/UI/progress_fill", "progress bar fill",
+                       {.left = 40, .right = 40});
     }
     {
         // Tintable pieces of the detergent mix bar.
@@ -286,12 +315,13 @@ void Bars(ArtWriter& out) {
         const Shape f = RoundRect({128, 32}, {120, 22}, 22);
         Fill(fill, f, Linear({0, 10}, {0, 54}, Hex("#ffffff"), Hex("#d9d9d9")));
         Fill(fill, Intersect(f, RoundRect({128, 20}, {104, 5}, 5)), WithAlpha(Color(1.0f), 0.8f));
-        out.Save(fill, "Textures/UI/bar_fill_white", SliceNote("tintable bar fill", 32, 0, 32, 0));
+        out.SaveSliced(fill, "Textures/UI/bar_fill_white", "tintable bar fill",
+                       {.left = 32, .right = 32});
         Canvas range(256, 64);
         Fill(range, f, WithAlpha(Color(1.0f), 0.35f));
         Stroke(range, Offset(f, -2), Color(1.0f), 4);
-        out.Save(range, "Textures/UI/bar_range_white",
-                 SliceNote("tintable target range of the mix bar", 32, 0, 32, 0));
+        out.SaveSliced(range, "Textures/UI/bar_range_white", "tintable target range of the mix bar",
+                       {.left = 32, .right = 32});
     }
 }
 

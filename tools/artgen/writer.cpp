@@ -25,6 +25,28 @@ void ArtWriter::Save(const Canvas& canvas, const std::string& assetPath, const s
     entries_.push_back({assetPath, canvas.Width(), canvas.Height(), channels, note});
 }
 
+void ArtWriter::SaveSliced(const Canvas& canvas, const std::string& assetPath,
+                           const std::string& note, SliceInsets insets) {
+    char text[128];
+    std::snprintf(text, sizeof text, "left=%d top=%d right=%d bottom=%d", insets.left, insets.top,
+                  insets.right, insets.bottom);
+    if (!WriteText(assetPath + ".slice", std::string(text) + "\n")) return;
+    Save(canvas, assetPath, note + "; sliced " + text);
+}
+
+bool ArtWriter::WriteText(const std::string& assetPath, const std::string& text) {
+    const std::filesystem::path file = std::filesystem::path(root_) / assetPath;
+    std::lock_guard lock(mutex_);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file);
+    out << text;
+    if (out) return true;
+    std::fprintf(stderr, "artgen: cannot write %s\n", file.string().c_str());
+    ++failures_;
+    return false;
+}
+
 int ArtWriter::Failures() const {
     std::lock_guard lock(mutex_);
     return failures_;

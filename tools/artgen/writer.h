@@ -9,6 +9,12 @@
 
 namespace artgen {
 
+// Border insets of a picture drawn as a sliced image (pixels from each edge):
+// the corners keep their size, the edges and the middle stretch.
+struct SliceInsets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 class ArtWriter {
   public:
     explicit ArtWriter(std::string root) : root_(std::move(root)) {}
@@ -17,6 +23,10 @@ class ArtWriter {
     // about the picture, e.g. "9-slice 64,64,64,64".
     void Save(const Canvas& canvas, const std::string& assetPath, const std::string& note,
               int channels = 4);
+    // A picture for sliced drawing: its insets go beside it in
+    // "<assetPath>.slice" ("left=.. top=.. right=.. bottom=..").
+    void SaveSliced(const Canvas& canvas, const std::string& assetPath, const std::string& note,
+                    SliceInsets insets);
     bool WriteManifest() const;
     int Failures() const;
     size_t Count() const;
@@ -27,6 +37,8 @@ class ArtWriter {
         int width, height, channels;
         std::string note;
     };
+    bool WriteText(const std::string& assetPath, const std::string& text);
+
     std::string root_;
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;

@@ -22,10 +22,13 @@ float Canvas::ScaleFactor() const {
     if (screen.width <= 0 || screen.height <= 0 || root->referenceResolution.x <= 0 ||
         root->referenceResolution.y <= 0)
         return 1.0f;
+    const float widthRatio = screen.width / root->referenceResolution.x;
+    const float heightRatio = screen.height / root->referenceResolution.y;
+    if (root->screenMatchMode == ScreenMatchMode::Expand) return std::min(widthRatio, heightRatio);
     // Blend the two ratios in log space, so that halfway between a screen
     // twice as wide and one twice as tall is no scaling at all.
-    const float logWidth = std::log2(screen.width / root->referenceResolution.x);
-    const float logHeight = std::log2(screen.height / root->referenceResolution.y);
+    const float logWidth = std::log2(widthRatio);
+    const float logHeight = std::log2(heightRatio);
     const float m = std::clamp(root->matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(logWidth + (logHeight - logWidth) * m);
 }

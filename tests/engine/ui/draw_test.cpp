@@ -91,4 +91,29 @@ TEST_F(UiDrawTest, LabelDrawsItsText) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(UiDrawTest, SlicedImageKeepsItsCornersOnScreen) {
+    engine::Canvas* canvas = MakeCanvas();  // scale 0.5 on this screen
+    ImageBox(canvas, "bg", 0, 0, 1080, 1920)->color = engine::Color::Black();
+    // A 30 x 30 picture: red corners, green edges, a blue middle, 10 each.
+    engine::Image picture(30, 30, {0, 200, 0, 255});
+    picture.FillRect({10, 10, 10, 10}, {0, 0, 255, 255});
+    for (int x : {0, 20})
+        for (int y : {0, 20}) picture.FillRect({x, y, 10, 10}, {255, 0, 0, 255});
+    auto texture = std::make_shared<engine::Texture2D>(picture);
+    texture->filterMode = engine::FilterMode::Point;
+    engine::UIImage* image = ImageBox(canvas, "sliced", 100, 100, 400, 200);
+    image->SetTexture(texture);
+    image->sprite->border = {.left = 10, .bottom = 10, .right = 10, .top = 10};
+    image->type = engine::UIImage::Type::Sliced;
+
+    // On screen: 50..250 x 50..150 pixels, corners 5 pixels square.
+    const engine::Image img = Frame();
+    EXPECT_TRUE(Near(img.At(52, 52), 255, 0, 0));    // bottom-left corner
+    EXPECT_TRUE(Near(img.At(58, 52), 0, 200, 0));    // bottom edge, right beside it
+    EXPECT_TRUE(Near(img.At(52, 58), 0, 200, 0));    // left edge, right above it
+    EXPECT_TRUE(Near(img.At(150, 100), 0, 0, 255));  // the middle
+    EXPECT_TRUE(Near(img.At(247, 147), 255, 0, 0));  // top-right corner
+    EXPECT_TRUE(Near(img.At(241, 147), 0, 200, 0));  // top edge
+}
+
 }  // namespace

@@ -45,6 +45,40 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaleTest,
                                            // twice as wide, as tall: halfway is sqrt(2)
                                            ScaleCase{2160, 1920, 0.5f, 1.41421356f}));
 
+struct ExpandCase {
+    const char* name;
+    int width, height;
+    float expected;
+};
+// Printed by its name in test listings.
+void PrintTo(const ExpandCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CanvasExpandTest : public UiTest, public ::testing::WithParamInterface<ExpandCase> {};
+
+TEST_P(CanvasExpandTest, TheWholeReferenceAreaShowsOnEveryScreen) {
+    const ExpandCase& c = GetParam();
+    world.screen.width = c.width;
+    world.screen.height = c.height;
+    engine::Canvas* canvas = MakeCanvas();
+    canvas->screenMatchMode = engine::Canvas::ScreenMatchMode::Expand;
+    canvas->matchWidthOrHeight = 0.7f;  // not used in this mode
+    EXPECT_NEAR(canvas->ScaleFactor(), c.expected, 1e-4f);
+    const Rect r = canvas->rectTransform()->rect();
+    EXPECT_GE(r.width, 1080 - 1e-2f);
+    EXPECT_GE(r.height, 1920 - 1e-2f);
+    EXPECT_TRUE(std::abs(r.width - 1080) < 1e-2f || std::abs(r.height - 1920) < 1e-2f)
+        << "one side matches the reference";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasExpandTest,
+                         ::testing::Values(ExpandCase{"Phone9x16", 540, 960, 0.5f},
+                                           ExpandCase{"Phone19x9", 443, 960, 443.0f / 1080},
+                                           ExpandCase{"DesktopWide", 1280, 720, 0.375f},
+                                           ExpandCase{"Square", 1000, 1000, 1000.0f / 1920}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UiTest, ConstantPixelSizeUsesTheGivenFactor) {
     engine::Canvas* canvas = MakeCanvas();
     canvas->scaleMode = engine::Canvas::ScaleMode::ConstantPixelSize;
