@@ -251,9 +251,9 @@ void BuildGame3Scene(engine::Scene&) {
     engine::GameObject* resultEffects = engine::CreateGameObject("ResultEffect");
     auto* resultEffect = resultEffects->AddComponent<Game3ResultEffect>();
     resultEffect->confettiEffect =
-        effect_factory::Confetti("Confetti", {0.0f, 8.5f, 1.5f}, &resultEffects->transform);
+        effect_factory::Confetti("Confetti", {0.0f, 6.0f, 2.5f}, &resultEffects->transform);
     resultEffect->emojiEffect =
-        effect_factory::EmojiBurst("Emoji", {0.0f, 3.0f, 0.4f}, &resultEffects->transform, 8, 1.1f);
+        effect_factory::EmojiBurst("Emoji", {0.0f, 1.0f, 0.6f}, &resultEffects->transform, 8, 1.1f);
     resultEffect->emojiList = {
         {Game3ResultEffect::GameEvaluation::Great,
          engine::Texture2D::Load("Textures/Emoji/good_party")},

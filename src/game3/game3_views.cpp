@@ -1,7 +1,9 @@
 #include "game3/game3_views.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/input/input.h"
 #include "engine/random/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
@@ -41,8 +43,14 @@ void Game3GameView::DisplayPraiseText(engine::GameObject* iron, int indexNum) {
         screen = camera->WorldToScreenPoint(iron->transform.GetPosition());
     const float toCanvas =
         canvas && canvas->ScaleFactor() > 0.0f ? 1.0f / canvas->ScaleFactor() : 1.0f;
-    if (auto* rect = praise->GetComponent<engine::RectTransform>())
-        rect->anchoredPosition = glm::vec2(screen.x, screen.y) * toCanvas;
+    if (auto* rect = praise->GetComponent<engine::RectTransform>()) {
+        glm::vec2 at = glm::vec2(screen.x, screen.y) * toCanvas;
+        // Kept whole on screen when the iron is near an edge.
+        const float width = static_cast<float>(engine::Screen::Width()) * toCanvas;
+        const float half = rect->sizeDelta.x * 0.5f;
+        if (width > 2.0f * half) at.x = std::clamp(at.x, half, width - half);
+        rect->anchoredPosition = at;
+    }
     if (auto* image = praise->GetComponent<engine::UIImage>())
         image->SetTexture(praiseTextList[static_cast<size_t>(indexNum)]);
 }
