@@ -105,9 +105,12 @@ struct Garment {
     }
 };
 
-// The iron's frame: the first stroke, then ten ring strokes growing from scale
-// 0.105 to 0.15 as the normal blend falls to 0.02 (the game's defaults).
+// The iron's frame: the first stroke, then ten ring strokes growing in scale
+// as the normal blend falls to 0.02. Arguments: start and end scale in
+// hundredths (10..15 are the painter's defaults; the ironing scene uses 26..34).
 void BM_IronStrokesOneFrame(benchmark::State& state) {
+    const float startScale = static_cast<float>(state.range(0)) / 100.0f;
+    const float endScale = static_cast<float>(state.range(1)) / 100.0f;
     Garment g(512);
     PaintBrush iron;
     iron.SetBrushTexture(std::make_shared<Texture2D>(SoleplateBrush({255, 255, 255, 255})));
@@ -117,18 +120,18 @@ void BM_IronStrokesOneFrame(benchmark::State& state) {
         t += 0.013f;
         const glm::vec2 uv{0.5f + 0.35f * std::sin(t * 3.1f), 0.5f + 0.35f * std::cos(t * 1.7f)};
         iron.rotateAngle = std::fmod(t * 400.0f, 360.0f);
-        iron.SetScale(0.1f);
+        iron.SetScale(startScale);
         iron.SetNormalBlend(1.0f);
         g.canvas->PaintAtUV(iron, uv);
         for (int i = 1; i <= 10; ++i) {
             const float k = i / 10.0f;
-            iron.SetScale(0.1f + 0.05f * k);
+            iron.SetScale(startScale + (endScale - startScale) * k);
             iron.SetNormalBlend(1.0f + (0.02f - 1.0f) * k);
             g.canvas->PaintAtUV(iron, uv);
         }
     }
 }
-BENCHMARK(BM_IronStrokesOneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IronStrokesOneFrame)->Args({10, 15})->Args({26, 34})->Unit(benchmark::kMicrosecond);
 
 void BM_StrokeCostByTextureSize(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
