@@ -1,0 +1,243 @@
+#include "game3/paint_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/paint/paint_canvas.h"
+#include "engine/paint/texture_readback.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/random/random.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/time/time.h"
+#include "game3/iron_object.h"
+#include "game3/pressed_pixels.h"
+
+namespace {
+
+constexpr float MEASURE_INTERVAL = 0.4f;
+constexpr float EFFECT_TIME = 1.0f;
+const engine::Color MIN_COLOR{0.0f, 0.0f, 0.0f, 1.0f};
+const engine::Color MAX_COLOR{0.8f, 0.8f, 0.8f, 1.0f};
+
+float MaxComponent(const engine::Color& c) {
+    return std::max({c.r, c.g, c.b});
+}
+
+bool SameRgb(const engine::Color& a, const engine::Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+engine::Color Lerp(const engine::Color& a, const engine::Color& b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+void PaintManager::Awake() {
+    if (clothList.empty()) {
+        engine::Log::Error("PaintManager has no garment to iron");
+        return;
+    }
+    const int i = engine::Random::Range(0, static_cast<int>(clothList.size()));
+    cloth = engine::Instantiate(clothList[static_cast<size_t>(i)]);
+    // The template's own offset applies under the new parent.
+    const glm::vec3 local = cloth->transform.localPosition;
+    cloth->transform.SetParent(clothParent);
+    cloth->transform.localPosition = local;
+    canvas = cloth->GetComponent<engine::PaintCanvas>();
+}
+
+void PaintManager::Start() {
+    InitPaintCanas();
+    time = 0.0f;
+}
+
+engine::MeshRenderer* PaintManager::ClothRenderer() const {
+    return cloth ? cloth->GetComponent<engine::MeshRenderer>() : nullptr;
+}
+
+void PaintManager::InitPaintCanas() {
+    if (!canvas || !ClothRenderer()) return;
+    if (IronBrush.BrushNormalTexture()) {
+        const engine::Image brush = ToImage(*IronBrush.BrushNormalTexture());
+        if (!brush.IsEmpty())
+            answerColor = brush.At(brush.Width() / 2, brush.Height() / 2).ToColor();
+    }
+    canvas->ResetPaint();
+    engine::Material* material = ClothRenderer()->GetMaterial();
+    materialName = material ? material->name : "";
+    auto own = canvas->GetMainTexture(materialName);
+    auto rt = canvas->GetPaintNormalTexture(materialName);
+    if (!rt) return;
+    // No main picture: the whole texture counts as cloth.
+    const engine::Image mainColors =
+        own ? ResizeTexture(*own, rt->Width(), rt->Height())
+            : engine::Image(rt->Width(), rt->Height(), {255, 255, 255, 255});
+    const engine::Image& normalColors = rt->GetImage();
+    const float samples = judgmentSize.x * judgmentSize.y;
+    const float interval = static_cast<float>(normalColors.Pixels().size()) / samples;
+    if (!(interval >= 1.0f) || !std::isfinite(interval)) {
+        // A judgment grid finer than the texture (or none) would give a step
+        // of 0 and never end: every pixel is judged instead.
+        engine::Log::Warning(
+            "judgmentSize asks for more pixels than the garment has; every pixel is judged");
+        pixelInterval = 1;
+    } else {
+        pixelInterval = static_cast<int>(interval);
+    }
+    checkPixelIndexList = pressed_pixels::CheckIndexList(
+        mainColors.Pixels(), normalColors.Pixels(), pixelInterval, answerColor, colorThreshold);
+}
+
+void PaintManager::Update() {
+    if (engine::Input::GetMouseButton(0)) {
+        glm::vec3 origin, direction;
+        bool haveRay = true;
+        if (ironObject) {
+            origin = ironObject->transform().GetPosition();
+            direction = {0.0f, -1.0f, 0.0f};
+        } else if (engine::Camera* camera = engine::Camera::Main()) {
+            const engine::Ray ray = camera->ScreenPointToRay(engine::Input::MousePosition());
+            origin = ray.origin;
+            direction = ray.direction;
+        } else {
+            haveRay = false;
+        }
+        engine::RaycastHit hit;
+        if (haveRay && engine::Physics::Raycast(origin, direction, hit))
+            if (auto* target =
+                    hit.gameObject ? hit.gameObject->GetComponent<engine::PaintCanvas>() : nullptr)
+                Stroke(*target, hit);
+        if (ironObject) IronBrush.rotateAngle = ironObject->AngleY();
+    }
+    time += engine::Time::DeltaTime();
+    if (time >= MEASURE_INTERVAL) {
+        GetPaintedAreaPercent();
+        time = 0.0f;
+    }
+}
+
+bool PaintManager::StrokeAt(engine::PaintCanvas& target, const engine::RaycastHit& hit) {
+    switch (useMethodType) {
+        case UseMethodType::WorldPoint:
+            return erase ? target.EraseAtWorldPoint(IronBrush, hit.point)
+                         : target.PaintAtWorldPoint(IronBrush, hit.point);
+        case UseMethodType::NearestSurfacePoint:
+            return erase ? target.EraseAtNearestSurface(IronBrush, hit.point)
+                         : target.PaintAtNearestSurface(IronBrush, hit.point);
+        case UseMethodType::DirectUV:
+            return erase ? target.EraseAtUV(IronBrush, hit.textureCoord)
+                         : target.PaintAtUV(IronBrush, hit.textureCoord);
+        default:
+            return erase ? target.Erase(IronBrush, hit) : target.Paint(IronBrush, hit);
+    }
+}
+
+void PaintManager::Stroke(engine::PaintCanvas& target, const engine::RaycastHit& hit) {
+    IronBrush.color = startBrushColor;
+    IronBrush.SetScale(startBrushScale);
+    if (useMethodType != UseMethodType::NearestSurfacePoint) IronBrush.SetNormalBlend(1.0f);
+    if (useMethodType == UseMethodType::DirectUV &&
+        (!hit.collider || hit.collider->GetType() != engine::ColliderType::Mesh))
+        engine::Log::Warning("The ray cast may give unexpected results without a collision mesh");
+    if (!StrokeAt(target, hit)) {
+        engine::Log::Error("Failed to paint.");
+        return;
+    }
+    // Ring strokes: wider and softer, a full-strength centre with a soft edge.
+    for (int i = 1; i <= aroundBrushCount; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(aroundBrushCount);
+        IronBrush.color = startBrushColor;
+        IronBrush.color.a = startBrushColor.a + (endBrushColor.a - startBrushColor.a) * t;
+        IronBrush.SetScale(startBrushScale + (endBrushScale - startBrushScale) * t);
+        IronBrush.SetNormalBlend(startNormalBlend + (endNormalBlend - startNormalBlend) * t);
+        StrokeAt(target, hit);
+    }
+}
+
+float PaintManager::GetPaintedAreaPercent() {
+    auto rt = canvas ? canvas->GetPaintNormalTexture(materialName) : nullptr;
+    if (!rt) return 0.0f;
+    // Counted straight from the target's pixels: the same verdicts as grouping
+    // the judged colours first, without copying the texture.
+    const int count = pressed_pixels::CountPressed(rt->GetImage().Pixels(), checkPixelIndexList,
+                                                   answerColor, colorThreshold);
+    if (count < 1) return 0.0f;
+    const float p = std::min(
+        static_cast<float>(count) / static_cast<float>(checkPixelIndexList.size()) * 100.0f,
+        100.0f);
+    PaintPercent = p;
+    return p;
+}
+
+void PaintManager::PaintAllArea() {
+    auto rt = canvas ? canvas->GetPaintNormalTexture(materialName) : nullptr;
+    if (!rt) return;
+    rt->EditImage().Fill(engine::Color32::From(answerColor));
+    canvas->SetPaintNormalTexture(materialName, rt);
+}
+
+void PaintManager::SetEmission(const engine::Color& color) {
+    if (engine::MeshRenderer* r = ClothRenderer())
+        if (engine::Material* m = r->GetMaterial()) m->SetColor("_EmissionColor", color);
+}
+
+engine::Sequence PaintManager::PlayClearEffect(engine::Sequence callback) {
+    PaintAllArea();
+    float s = 0.0f;
+    engine::Color e{0.0f, 0.0f, 0.0f, 1.0f};
+    SetEmission(e);
+    co_await engine::NextFrame();
+    // Up to the brightest flash...
+    while (true) {
+        if (SameRgb(e, MAX_COLOR)) {
+            s = 0.0f;
+            e = MAX_COLOR;
+            SetEmission(e);
+            co_await engine::NextFrame();
+            break;
+        }
+        s += engine::Time::DeltaTime();
+        e = Lerp(e, MAX_COLOR, s / (EFFECT_TIME * 0.5f));
+        if (MaxComponent(e) >= MaxComponent(MAX_COLOR)) e = MAX_COLOR;
+        SetEmission(e);
+        co_await engine::NextFrame();
+    }
+    // ... and back down, then the result.
+    while (true) {
+        if (SameRgb(e, MIN_COLOR)) {
+            e = MIN_COLOR;
+            SetEmission(e);
+            co_await std::move(callback);
+            co_return;
+        }
+        s += engine::Time::DeltaTime();
+        e = Lerp(e, MIN_COLOR, s / (EFFECT_TIME * 0.5f));
+        if (MaxComponent(e) <= MaxComponent(MIN_COLOR)) e = MIN_COLOR;
+        SetEmission(e);
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Image PaintManager::ToImage(const engine::Texture& texture) {
+    return engine::texture_readback::ToImage(texture);
+}
+
+engine::Image PaintManager::ResizeTexture(const engine::Texture& source, int width, int height) {
+    return engine::texture_readback::Resized(source, width, height);
+}
+
+std::vector<engine::Color> PaintManager::GetPixels(const engine::Texture& texture) {
+    return engine::texture_readback::Pixels(texture);
+}
+
+bool PaintManager::IsSimilarColor(const engine::Color& color1, const engine::Color& color2,
+                                  float threshold) {
+    return pressed_pixels::IsSimilarColor(color1, color2, threshold);
+}

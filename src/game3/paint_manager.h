@@ -1,0 +1,86 @@
+#pragma once
+// The heart of the ironing game: it lays out the chosen garment, turns the
+// iron's passes into brush strokes that press the flat normal into the
+// garment's wrinkled normal map, measures every 0.4 s how much of the cloth is
+// pressed (PaintPercent, 0..100), and at the end presses everything at once
+// and flashes the garment.
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/paint/paint_brush.h"
+#include "engine/render/color.h"
+#include "engine/render/image.h"
+
+namespace engine {
+class PaintCanvas;
+class MeshRenderer;
+class Texture;
+struct RaycastHit;
+}  // namespace engine
+class IronObject;
+
+class PaintManager : public engine::Component {
+  public:
+    enum class UseMethodType {
+        RaycastHitInfo = 0,
+        WorldPoint = 1,
+        NearestSurfacePoint = 2,
+        DirectUV = 3
+    };
+
+    std::vector<engine::Prefab> clothList;
+    engine::Transform* clothParent = nullptr;
+    // Its normal texture defines the pressed colour; colour, scale, normal
+    // blend and angle are rewritten on every stroke.
+    engine::PaintBrush IronBrush;
+    UseMethodType useMethodType = UseMethodType::RaycastHitInfo;
+    bool erase = false;
+    IronObject* ironObject = nullptr;
+    glm::vec2 judgmentSize{0.0f, 0.0f};
+    engine::Color startBrushColor = engine::Color::White();
+    engine::Color endBrushColor = engine::Color::White();
+    float startBrushScale = 0.1f;
+    float endBrushScale = 0.15f;
+    float startNormalBlend = 1.0f;
+    float endNormalBlend = 0.02f;
+    int aroundBrushCount = 10;
+    float PaintPercent = 0.0f;  // written by the measurement only
+    engine::Color answerColor;
+    std::vector<int> checkPixelIndexList;
+    float time = 0.0f;
+    engine::PaintCanvas* canvas = nullptr;
+    int pixelInterval = 0;
+    float colorThreshold = 0.08f;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    float GetPaintedAreaPercent();
+    // Presses the whole garment, flashes its emission up and down, then runs
+    // `callback` and ends with it.
+    engine::Sequence PlayClearEffect(engine::Sequence callback);
+    void PaintAllArea();
+
+    // The garment copy and the name of its material.
+    engine::GameObject* Cloth() const { return cloth; }
+    const std::string& MaterialName() const { return materialName; }
+
+    // Read-backs (the images belong to the caller).
+    static engine::Image ToImage(const engine::Texture& texture);
+    static engine::Image ResizeTexture(const engine::Texture& source, int width, int height);
+    static std::vector<engine::Color> GetPixels(const engine::Texture& texture);
+    static bool IsSimilarColor(const engine::Color& color1, const engine::Color& color2,
+                               float threshold);
+
+  private:
+    void InitPaintCanas();
+    void Stroke(engine::PaintCanvas& target, const engine::RaycastHit& hit);
+    bool StrokeAt(engine::PaintCanvas& target, const engine::RaycastHit& hit);
+    engine::MeshRenderer* ClothRenderer() const;
+    void SetEmission(const engine::Color& color);
+
+    engine::GameObject* cloth = nullptr;
+    std::string materialName;
+};

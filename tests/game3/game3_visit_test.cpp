@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include "core/app_manager.h"
+#include "engine/paint/paint_canvas.h"
+#include "engine/random/random.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "game3/game3_scene.h"
+#include "game3/game3_views.h"
+#include "game3/iron_object.h"
+#include "game3/paint_manager.h"
+#include "game3/praise_text_manager.h"
+#include "sound/sound_manager.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class Game3VisitTest : public GameFixture {
+  protected:
+    Game3Scene* scene = nullptr;
+    PaintManager* painter = nullptr;
+    IronObject* iron = nullptr;
+    glm::vec2 center{270, 480};
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::Random::Seed(5);
+        template_::SaveData record;
+        record.level = 3;
+        record.gameType = 3;
+        record.stageId = 1;
+        ASSERT_TRUE(record.Save());
+        Boot("Game3_IronTheLaundry");
+        Step();
+        scene = world.FindFirst<Game3Scene>();
+        ASSERT_NE(scene, nullptr);
+        painter = scene->paintController;
+        iron = scene->ironObject;
+    }
+    void StartPlay() {
+        StepSeconds(0.5f);
+        Tap(center);
+        ASSERT_EQ(scene->currentStatus, Game3Scene::GameStatus::Main);
+    }
+    // Screen position of a world point on the board.
+    glm::vec2 Screen(glm::vec3 p) {
+        glm::vec3 s = engine::Camera::Main()->WorldToScreenPoint(p);
+        return {s.x, s.y};
+    }
+    // Slides the iron from one board point to another with the finger.
+    void Slide(glm::vec3 from, glm::vec3 to, int frames = 40) {
+        iron->transform().SetPosition({from.x, iron->transform().GetPosition().y, from.z});
+        glm::vec2 a = center;
+        // The iron follows the finger's displacement at depth 10.
+        engine::Camera* cam = engine::Camera::Main();
+        glm::vec3 fa = cam->ScreenToWorldPoint({a.x, a.y, 10.0f});
+        glm::vec3 fb = cam->WorldToScreenPoint(fa + (to - from));
+        Drag(a, {fb.x, fb.y}, frames);
+    }
+    engine::Color32 NormalAt(glm::vec3 world) {
+        glm::vec3 local = painter->Cloth()->transform.InverseTransformPoint(world);
+        auto rt = painter->canvas->GetPaintNormalTexture(painter->MaterialName());
+        int x = static_cast<int>((local.x / 4.0f + 0.5f) * rt->Width());
+        int y = static_cast<int>((local.z / 4.0f + 0.5f) * rt->Height());
+        return rt->GetImage().At(x, y);
+    }
+    glm::vec3 Board(float x, float z) {
+        glm::vec3 c = iron->dragArea->transform.GetPosition();
+        return {c.x + x, c.y, c.z + z};
+    }
+};
+
+TEST_F(Game3VisitTest, OpensOnTheStartViewAndTheHintComesUpAfterFiveSeconds) {
+    EXPECT_TRUE(scene->startView->root->ActiveSelf());
+    EXPECT_FALSE(scene->gameView->root->ActiveSelf());
+    EXPECT_FALSE(scene->resultView->root->ActiveSelf());
+    EXPECT_EQ(scene->gameView->levelText->GetText(), "LEVEL 3");
+    EXPECT_EQ(scene->gameView->progressText->GetText(), "0%");
+    EXPECT_FALSE(scene->startView->guideObject->ActiveSelf());
+    StepSeconds(4.8f);
+    EXPECT_FALSE(scene->startView->guideObject->ActiveSelf());
+    StepSeconds(0.4f);
+    EXPECT_TRUE(scene->startView->guideObject->ActiveSelf());
+}
+
+TEST_F(Game3VisitTest, TheIronPressesWhereItGoesAndHissesOnceWhenLetGo) {
+    StartPlay();
+    const engine::Color32 answer = engine::Color32::From(painter->answerColor);
+    ASSERT_NE(NormalAt(Board(0.0f, 0.0f)), answer) << "the garment starts wrinkled";
+    SoundManager::Instance()->ClearPlayHistory();
+    Slide(Board(-1.4f, 0.0f), Board(1.4f, 0.0f));
+    EXPECT_EQ(NormalAt(Board(0.0f, 0.0f)), answer);
+    EXPECT_NE(NormalAt(Board(0.0f, 1.6f)), answer) << "away from the pass stays wrinkled";
+    int hisses = 0;
+    for (const auto& r : SoundManager::Instance()->PlayHistory()) hisses += r.name == "03_iron";
+    EXPECT_EQ(hisses, 1);
+    StepSeconds(0.5f);
+    const float pressed = painter->PaintPercent;
+    EXPECT_GT(pressed, 3.0f);
+    EXPECT_LT(pressed, 60.0f);
+
+    // Erasing takes the pressing out again.
+    painter->erase = true;
+    Slide(Board(-1.4f, 0.0f), Board(1.4f, 0.0f));
+    StepSeconds(0.5f);
+    EXPECT_LT(painter->PaintPercent, pressed);
+}
+
+struct ClearLineCase {
+    const char* name;
+    float percent;
+    const char* text;
+    bool cleared;
+};
+
+class Game3ClearLineTest : public Game3VisitTest,
+                           public ::testing::WithParamInterface<ClearLineCase> {};
+
+TEST_P(Game3ClearLineTest, TheGarmentIsDoneAtAbout97Percent) {
+    StartPlay();
+    painter->SetEnabled(false);  // the measurement stands still
+    painter->PaintPercent = GetParam().percent;
+    Step();
+    EXPECT_EQ(scene->gameView->progressText->GetText(), GetParam().text);
+    EXPECT_EQ(scene->currentStatus == Game3Scene::GameStatus::Clear, GetParam().cleared);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Game3ClearLineTest,
+                         ::testing::Values(ClearLineCase{"Below", 97.0f, "98%", false},
+                                           ClearLineCase{"AtTheLine", 97.06f, "100%", true},
+                                           ClearLineCase{"Full", 100.0f, "100%", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Game3VisitTest, AJumpOverSeveralLinesShowsOnePraiseAFrame) {
+    StartPlay();
+    painter->SetEnabled(false);
+    painter->PaintPercent = 85.0f;  // progress 0.867: past four lines
+    auto praises = [&] { return static_cast<int>(world.FindAll<PraiseTextManager>().size()); };
+    for (int frame = 1; frame <= 4; ++frame) {
+        Step();
+        EXPECT_EQ(scene->praiseTextCount, frame);
+        EXPECT_EQ(praises(), frame);
+    }
+    Step();
+    EXPECT_EQ(scene->praiseTextCount, 4);
+    // Each rises by its move over its life, then goes.
+    PraiseTextManager* first = world.FindFirst<PraiseTextManager>();
+    auto* rect = first->gameObject().GetComponent<engine::RectTransform>();
+    const float startY = first->initPos.y;
+    StepSeconds(0.5f);
+    EXPECT_NEAR(rect->anchoredPosition.y - startY,
+                first->moveValue * (first->nowTime / first->lifeTime), 1.0f);
+    StepSeconds(0.6f);
+    EXPECT_EQ(praises(), 0);
+}
+
+TEST_F(Game3VisitTest, AJudgmentGridFinerThanTheTextureJudgesEveryPixel) {
+    painter->judgmentSize = {4096.0f, 4096.0f};
+    painter->Start();
+    EXPECT_EQ(painter->pixelInterval, 1);
+    EXPECT_TRUE(log.Contains("judgmentSize asks for more pixels"));
+    const size_t everyPixel = painter->checkPixelIndexList.size();
+    painter->judgmentSize = {128.0f, 128.0f};
+    painter->Start();
+    EXPECT_EQ(painter->pixelInterval, 16);
+    EXPECT_LT(painter->checkPixelIndexList.size() * 10, everyPixel);
+    // Nothing pressed yet: the measurement reports 0 and keeps the last value.
+    EXPECT_EQ(painter->GetPaintedAreaPercent(), 0.0f);
+    EXPECT_EQ(painter->PaintPercent, 0.0f);
+}
+
+struct TurnCase {
+    const char* name;
+    glm::vec3 direction;
+    float yaw;
+};
+
+class Game3IronTurnTest : public Game3VisitTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(Game3IronTurnTest, TheIronTurnsToFaceItsMotion) {
+    StartPlay();
+    const glm::vec3 d = GetParam().direction;
+    Slide(Board(-d.x * 1.2f, -d.z * 1.2f), Board(d.x * 1.2f, d.z * 1.2f), 60);
+    EXPECT_NEAR(iron->AngleY(), GetParam().yaw, 2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, Game3IronTurnTest,
+                         ::testing::Values(TurnCase{"Left", {-1, 0, 0}, 270.0f},
+                                           TurnCase{"Right", {1, 0, 0}, 90.0f},
+                                           TurnCase{"Up", {0, 0, 1}, 0.0f},
+                                           TurnCase{"Down", {0, 0, -1}, 180.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Game3VisitTest, TheIronStaysOnTheAreaAndASecondPressIsIgnored) {
+    StartPlay();
+    Slide(Board(0.0f, 0.0f), Board(9.0f, 0.0f), 30);
+    const glm::vec3 c = iron->dragArea->transform.GetPosition();
+    EXPECT_NEAR(iron->transform().GetPosition().x,
+                c.x + iron->dragArea->transform.localScale.x * 0.5f, 1e-4f);
+    // A press while dragging leaves the iron where it is that frame.
+    engine::ScriptedPointer::Press(center);
+    Step();
+    ASSERT_TRUE(iron->isDrag);
+    const glm::vec3 before = iron->transform().GetPosition();
+    engine::ScriptedPointer::Release(center);
+    engine::ScriptedPointer::Press(center + glm::vec2(-80, 0));
+    Step();
+    EXPECT_EQ(iron->transform().GetPosition(), before);
+    engine::ScriptedPointer::Release();
+    Step();
+}
+
+TEST_F(Game3VisitTest, IroningEverythingFlashesRecordsTheClearAndMovesOn) {
+    StartPlay();
+    for (int pass = 0; pass < 40 && scene->currentStatus == Game3Scene::GameStatus::Main; ++pass) {
+        const float z = -1.9f + 0.38f * (pass % 11);
+        Slide(Board(-1.9f, z), Board(1.9f, z), 20);
+        StepSeconds(0.45f);
+    }
+    ASSERT_EQ(scene->currentStatus, Game3Scene::GameStatus::Clear);
+    EXPECT_FALSE(iron->IsEnabled());
+    EXPECT_FALSE(painter->IsEnabled());
+    template_::SaveData record;
+    record.Load();
+    EXPECT_TRUE(record.isCleared);
+    // The garment flashes up and back down.
+    engine::Material* material =
+        painter->Cloth()->GetComponent<engine::MeshRenderer>()->GetMaterial();
+    float brightest = 0.0f;
+    for (int i = 0; i < 70; ++i) {
+        Step();
+        brightest = std::max(brightest, material->GetColor("_EmissionColor").r);
+    }
+    EXPECT_FLOAT_EQ(brightest, 0.8f);
+    EXPECT_EQ(material->GetColor("_EmissionColor").r, 0.0f);
+    EXPECT_TRUE(SoundManager::Instance()->WasPlayed<template_::SEContainer>("04_cheer"));
+    EXPECT_FALSE(scene->resultView->root->ActiveSelf()) << "confetti first";
+    StepSeconds(2.0f);
+    EXPECT_TRUE(scene->resultView->root->ActiveSelf());
+    Tap(center);
+    EXPECT_EQ(loadedScenes.back(), "Game1_CatchTheLaundry");
+    record.Load();
+    EXPECT_EQ(record.level, 4);
+}
+
+}  // namespace
