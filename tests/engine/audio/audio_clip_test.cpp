@@ -48,10 +48,21 @@ std::vector<uint8_t> Bytes(const std::vector<T>& values) {
     return out;
 }
 
+constexpr float kStep = 1.0f / 32768.0f;  // one 16-bit step
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+float At(const AudioClip& clip, int64_t index) {
+    return clip.Samples()[size_t(index)] / 32768.0f;
+}
+
 // Frequency from the rising zero crossings of one channel.
 double Frequency(const AudioClip& clip, int channel) {
     int crossings = 0;
-    const float* d = clip.Data();
+    const int16_t* d = clip.Samples().data();
     for (int64_t i = 1; i < clip.Frames(); ++i)
         if (d[(i - 1) * clip.Channels() + channel] < 0 && d[i * clip.Channels() + channel] >= 0)
             ++crossings;
@@ -65,8 +76,8 @@ TEST(AudioClipTest, DecodesPcmAndFloatWav) {
     EXPECT_EQ(mono->Channels(), 1);
     EXPECT_EQ(mono->SampleRate(), 22050);
     ASSERT_EQ(mono->Frames(), 4);
-    EXPECT_FLOAT_EQ(mono->Data()[1], 0.5f);
-    EXPECT_FLOAT_EQ(mono->Data()[2], -1.0f);
+    EXPECT_FLOAT_EQ(At(*mono, 1), 0.5f);  // kept 16-bit as it was
+    EXPECT_FLOAT_EQ(At(*mono, 2), -1.0f);
     EXPECT_NEAR(mono->Length(), 4.0 / 22050, 1e-12);
 
     auto stereo = AudioClip::Decode(
@@ -74,8 +85,8 @@ TEST(AudioClipTest, DecodesPcmAndFloatWav) {
     ASSERT_TRUE(stereo);
     EXPECT_EQ(stereo->Channels(), 2);
     ASSERT_EQ(stereo->Frames(), 2);
-    EXPECT_FLOAT_EQ(stereo->Data()[1], -0.75f);
-    EXPECT_FLOAT_EQ(stereo->Data()[3], 0.125f);
+    EXPECT_NEAR(At(*stereo, 1), -0.75f, kStep);
+    EXPECT_NEAR(At(*stereo, 3), 0.125f, kStep);
 }
 
 TEST(AudioClipTest, MoreThanTwoChannelsAreMixedDownToStereo) {
@@ -87,9 +98,8 @@ TEST(AudioClipTest, MoreThanTwoChannelsAreMixedDownToStereo) {
 }
 
 TEST(AudioClipTest, DecodesOggVorbis) {
-    auto path = std::filesystem::path(__FILE__).parent_path() / "data" / "tone_440_660.ogg";
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    auto path = std::filesystem::path(WASHDAY_AUDIO_TEST_DATA) / "tone_440_660.ogg";
+    auto bytes = ReadFile(path);
     ASSERT_FALSE(bytes.empty()) << path;
     auto clip = AudioClip::Decode("tone", bytes);
     ASSERT_TRUE(clip);
