@@ -1,10 +1,14 @@
 // Mixing cost: 32 playing sources into 10 ms of stereo output.
 // Target: at most 0.1 ms per 10 ms block.
+// And one game frame's mix (1/60 s of output) with the title music streaming
+// from its Ogg file plus two effects, against the same with the music decoded
+// whole. Target: streaming adds at most 0.1 ms per frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/audio/mixer.h"
 
 namespace {
@@ -68,6 +72,45 @@ BENCHMARK(BM_Mix32SameRateMono)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Mix32SameRateStereo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Mix32Resampled44k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Mix32SameRateMonoGainChanging)->Unit(benchmark::kMicrosecond);
+
+constexpr int kFrameBlock = 800;  // 1/60 s at 48 kHz
+
+void MixFrames(benchmark::State& state, bool streamed) {
+    engine::Assets::SetRoot(WASHDAY_BENCH_ASSET_DIR);
+    auto bytes = engine::Assets::LoadBytes("Sound/BGM_001");
+    if (!bytes) {
+        state.SkipWithError("no Sound/BGM_001 in the built assets");
+        return;
+    }
+    std::shared_ptr<const AudioClip> music =
+        streamed ? AudioClip::Stream("BGM_001", *bytes) : AudioClip::Decode("BGM_001", *bytes);
+    auto effect = Tone(48000, 1, 0.5, 3000.0);
+    AudioVoice voices[3];
+    voices[0].clip = music;
+    voices[1].clip = voices[2].clip = effect;
+    voices[2].position = 9000;
+    for (AudioVoice& v : voices) {
+        v.loop = v.playing = true;
+        v.gain = v.appliedGain = 0.8f;
+    }
+    AudioVoice* list[] = {&voices[0], &voices[1], &voices[2]};
+    Mixer mixer(48000, 2);
+    std::vector<float> out(kFrameBlock * 2);
+    // Frames in a row, as a game plays: the music's decoder reads on (and wraps).
+    for (auto _ : state) {
+        mixer.Mix(list, 3, out.data(), kFrameBlock);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void BM_MixFrameMusicStreamed(benchmark::State& s) {
+    MixFrames(s, true);
+}
+void BM_MixFrameMusicDecodedWhole(benchmark::State& s) {
+    MixFrames(s, false);
+}
+BENCHMARK(BM_MixFrameMusicStreamed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixFrameMusicDecodedWhole)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
