@@ -112,6 +112,45 @@ void BM_MixFrameMusicDecodedWhole(benchmark::State& s) {
 BENCHMARK(BM_MixFrameMusicStreamed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixFrameMusicDecodedWhole)->Unit(benchmark::kMicrosecond);
 
+// What a first play costs in the frame it happens: the largest effect read
+// and decoded, and the music's first chunk with its decoder set up afresh
+// (a later play borrows the decoder back and only seeks to the start).
+void BM_FirstPlayOfTheLargestEffect(benchmark::State& state) {
+    engine::Assets::SetRoot(WASHDAY_BENCH_ASSET_DIR);
+    for (auto _ : state) {
+        auto clip = AudioClip::FromAsset("Sound/02_pour");
+        benchmark::DoNotOptimize(clip ? clip->Frames() : 0);
+    }
+}
+BENCHMARK(BM_FirstPlayOfTheLargestEffect)->Unit(benchmark::kMicrosecond);
+
+void BM_MusicFirstChunk(benchmark::State& state, bool freshDecoder) {
+    engine::Assets::SetRoot(WASHDAY_BENCH_ASSET_DIR);
+    auto bytes = engine::Assets::LoadBytes("Sound/BGM_001");
+    if (!bytes) {
+        state.SkipWithError("no Sound/BGM_001 in the built assets");
+        return;
+    }
+    std::shared_ptr<const AudioClip> music = AudioClip::Stream("BGM_001", *bytes);
+    for (auto _ : state) {
+        if (freshDecoder) {
+            state.PauseTiming();
+            music = AudioClip::Stream("BGM_001", *bytes);
+            state.ResumeTiming();
+        }
+        engine::ClipStream stream(music);
+        benchmark::DoNotOptimize(stream.At(0).data);
+    }
+}
+void BM_MusicFirstChunkFreshDecoder(benchmark::State& s) {
+    BM_MusicFirstChunk(s, true);
+}
+void BM_MusicFirstChunkBorrowedDecoder(benchmark::State& s) {
+    BM_MusicFirstChunk(s, false);
+}
+BENCHMARK(BM_MusicFirstChunkFreshDecoder)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MusicFirstChunkBorrowedDecoder)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
