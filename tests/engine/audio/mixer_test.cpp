@@ -106,6 +106,29 @@ TEST(MixerTest, GainChangesGlideInsteadOfJumping) {
     EXPECT_FLOAT_EQ(v.appliedGain, 1.0f);
 }
 
+TEST(MixerTest, AStartFromSilenceKeepsItsAttackAndALoudStartFadesIn) {
+    Mixer mixer(48000, 1);
+    // What a play from the start leaves: not mixed yet, nothing applied.
+    auto started = [](std::shared_ptr<const AudioClip> clip) {
+        AudioVoice v = Voice(std::move(clip));
+        v.appliedGain = 0.0f;
+        v.fromStart = true;
+        return v;
+    };
+    std::vector<float> attack(1000, 0.5f);
+    attack[0] = 0.0f;
+    AudioVoice quietStart = started(std::make_shared<AudioClip>("attack", 48000, 1, attack));
+    std::vector<float> out(8, 0.0f);
+    mixer.Add(quietStart, out.data(), 8);
+    EXPECT_NEAR(out[1], 0.5f, kStep);  // at full gain from its first frame
+
+    AudioVoice loudStart = started(Constant(0.5f, 1000));
+    std::vector<float> faded(512, 0.0f);
+    mixer.Add(loudStart, faded.data(), 512);
+    EXPECT_LT(faded[1], 0.01f);  // a loop's wrap point would click: it glides in
+    EXPECT_FALSE(loudStart.fromStart);
+}
+
 TEST(MixerTest, StereoClipKeepsSidesAndTheSumIsLimited) {
     Mixer mixer(48000, 2);
     std::vector<float> s = {0.6f, -0.6f, 0.6f, -0.6f};
