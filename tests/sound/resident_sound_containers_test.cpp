@@ -22,7 +22,8 @@ const AudioResource* Find(const SoundContainer& c, const std::string& name) {
 }
 
 // Every sample of a clip as -1..1 floats: a streamed clip is read through its stream.
-std::vector<float> Decoded(const engine::AudioClip& clip) {
+std::vector<float> Decoded(const std::shared_ptr<const engine::AudioClip>& shared) {
+    const engine::AudioClip& clip = *shared;
     std::vector<float> out;
     out.reserve(size_t(clip.Frames()) * clip.Channels());
     auto put = [&](const int16_t* s, size_t n) {
@@ -32,7 +33,7 @@ std::vector<float> Decoded(const engine::AudioClip& clip) {
         put(clip.Samples().data(), clip.Samples().size());
         return out;
     }
-    engine::ClipStream stream(std::shared_ptr<const engine::AudioClip>(&clip, [](auto*) {}));
+    engine::ClipStream stream(shared);
     for (int64_t at = 0; at < clip.Frames();) {
         engine::ClipWindow w = stream.At(at);
         put(w.Frame(at, clip.Channels()), size_t(w.End() - at) * clip.Channels());
@@ -74,7 +75,7 @@ TEST_F(ResidentSoundsTest, MusicIsALongSeamlessLoop) {
     EXPECT_EQ(clip.Channels(), 2);
     EXPECT_TRUE(clip.IsStreamed());  // shipped as Ogg Vorbis, decoded while it plays
     // The wrap from the last frame to the first is no bigger a step than the music makes itself.
-    const std::vector<float> samples = Decoded(clip);
+    const std::vector<float> samples = Decoded(title->Clip);
     ASSERT_EQ(samples.size(), size_t(clip.Frames()) * 2);
     float wrap = 0;
     for (int c = 0; c < 2; ++c)
@@ -95,7 +96,7 @@ TEST_F(ResidentSoundsTest, EveryEffectIsThereAndStartsAndEndsSilent) {
         EXPECT_GT(clip.Length(), 0.1);
         EXPECT_LT(clip.Length(), 3.0);
         EXPECT_FALSE(clip.IsStreamed());  // short: decoded whole, 16-bit
-        const std::vector<float> samples = Decoded(clip);
+        const std::vector<float> samples = Decoded(r->Clip);
         float peak = 0;
         for (float s : samples) peak = std::max(peak, std::fabs(s));
         EXPECT_LT(peak, 0.9f);  // headroom, no clipping
