@@ -30,7 +30,7 @@ namespace engine {
 struct AudioDecodeCounts {
     uint64_t filesRead = 0;       // clip files read from the asset store
     uint64_t wholeDecodes = 0;    // clips decoded whole into memory
-    uint64_t decodersOpened = 0;  // Vorbis decoders set up for streaming
+    uint64_t decodersOpened = 0;  // Vorbis decoders set up (streams and whole decodes)
     uint64_t chunksDecoded = 0;   // stream chunks decoded while playing
 };
 
