@@ -111,6 +111,19 @@ TEST_P(ClipStreamTest, AJumpLandsOnTheSameSamplesAsTheDecodedClip) {
     }
 }
 
+TEST_P(ClipStreamTest, MutedMusicDecodesNothingAndIsHeardAtTheRightPlaceWhenUnmuted) {
+    AudioVoice a = Voice(whole, 0, true), b = Voice(streamed, 0, true);
+    Mix(a, 2048, GetParam().block);
+    Mix(b, 2048, GetParam().block);
+    a.gain = a.appliedGain = b.gain = b.appliedGain = 0.0f;  // muted: the clock runs on
+    const uint64_t chunks = AudioClip::DecodeCounts().chunksDecoded;
+    Mix(a, 24000, GetParam().block);
+    Mix(b, 24000, GetParam().block);
+    EXPECT_EQ(AudioClip::DecodeCounts().chunksDecoded, chunks);
+    a.gain = b.gain = 1.0f;  // unmuted: it glides in where the music has got to
+    EXPECT_EQ(Mix(a, 4096, GetParam().block), Mix(b, 4096, GetParam().block));
+}
+
 INSTANTIATE_TEST_SUITE_P(Clips, ClipStreamTest,
                          ::testing::Values(StreamCase{"SameRate48k", "sweep_48k.ogg", 800},
                                            StreamCase{"Resampled44k", "tone_440_660.ogg", 777},
