@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/assets/assets.h"
@@ -75,13 +76,17 @@ BENCHMARK(BM_Mix32SameRateMonoGainChanging)->Unit(benchmark::kMicrosecond);
 
 constexpr int kFrameBlock = 800;  // 1/60 s at 48 kHz
 
-void MixFrames(benchmark::State& state, bool streamed) {
+// The title music's Ogg file from the built assets (the benchmark is skipped without it).
+std::optional<std::vector<uint8_t>> MusicFile(benchmark::State& state) {
     engine::Assets::SetRoot(WASHDAY_BENCH_ASSET_DIR);
     auto bytes = engine::Assets::LoadBytes("Sound/BGM_001");
-    if (!bytes) {
-        state.SkipWithError("no Sound/BGM_001 in the built assets");
-        return;
-    }
+    if (!bytes) state.SkipWithError("no Sound/BGM_001 in the built assets");
+    return bytes;
+}
+
+void MixFrames(benchmark::State& state, bool streamed) {
+    auto bytes = MusicFile(state);
+    if (!bytes) return;
     std::shared_ptr<const AudioClip> music =
         streamed ? AudioClip::Stream("BGM_001", *bytes) : AudioClip::Decode("BGM_001", *bytes);
     auto effect = Tone(48000, 1, 0.5, 3000.0);
@@ -125,12 +130,8 @@ void BM_FirstPlayOfTheLargestEffect(benchmark::State& state) {
 BENCHMARK(BM_FirstPlayOfTheLargestEffect)->Unit(benchmark::kMicrosecond);
 
 void BM_MusicFirstChunk(benchmark::State& state, bool freshDecoder) {
-    engine::Assets::SetRoot(WASHDAY_BENCH_ASSET_DIR);
-    auto bytes = engine::Assets::LoadBytes("Sound/BGM_001");
-    if (!bytes) {
-        state.SkipWithError("no Sound/BGM_001 in the built assets");
-        return;
-    }
+    auto bytes = MusicFile(state);
+    if (!bytes) return;
     std::shared_ptr<const AudioClip> music = AudioClip::Stream("BGM_001", *bytes);
     for (auto _ : state) {
         if (freshDecoder) {

@@ -63,6 +63,10 @@ void Direct(const int16_t* src, int n, float* out, float& g, float dg) {
             g += dg;
             PutFrame<SC, OC>(out + i * OC, src + i * SC, g);
         }
+    } else if constexpr (SC == OC) {
+        // The common case, written flat so that it vectorises.
+        const float gain = g * TO_FLOAT;
+        for (int i = 0; i < n * SC; ++i) out[i] += gain * float(src[i]);
     } else {
         const float gain = g;
         for (int i = 0; i < n; ++i) PutFrame<SC, OC>(out + i * OC, src + i * SC, gain);

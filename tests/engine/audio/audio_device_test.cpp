@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -62,35 +63,55 @@ TEST(AudioDeviceTest, NoDeviceFallsBackToSilentPlaybackByGameTime) {
     EXPECT_FALSE(source->IsPlaying());
 }
 
-TEST(AudioDeviceTest, DiskDriverRecordsExactlyWhatWasPlayed) {
+// Runs `play` on a source of a world whose device writes to a file (SDL's disk
+// driver) and returns what was written: stereo floats at 48 kHz.
+std::vector<float> RecordOnDisk(const std::function<void(World&, AudioSource&)>& play) {
     auto path = std::filesystem::temp_directory_path() /
                 ("washday_disk_audio_" + std::to_string(::getpid()) + ".raw");
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv file("SDL_DISKAUDIOFILE", path.string());
     {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv file("SDL_DISKAUDIOFILE", path.string());
         World world;
         auto& audio = world.GetSystem<AudioSystem>();
-        ASSERT_TRUE(audio.OpenDevice());
-        auto* source = world.CreateGameObject("s")->AddComponent<AudioSource>();
-        source->SetClip(Sine(440, 0.3, 0.5f));
-        source->SetVolume(0.5f);
-        source->Play();
-        // Real-time frames until the sound is over and the queue has drained.
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        int quietFrames = 0;
-        while (quietFrames < 12 && std::chrono::steady_clock::now() < until) {
-            world.Step(1.0 / 60.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-            if (!source->IsPlaying()) ++quietFrames;
+        if (!audio.OpenDevice()) {
+            ADD_FAILURE() << "the disk audio driver didn't open";
+            return {};
         }
-        EXPECT_FALSE(source->IsPlaying());
+        play(world, *world.CreateGameObject("s")->AddComponent<AudioSource>());
         audio.CloseDevice();
     }
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     std::filesystem::remove(path);
-    const float* samples = reinterpret_cast<const float*>(bytes.data());
-    const size_t frames = bytes.size() / (2 * sizeof(float));
+    std::vector<float> recorded(bytes.size() / sizeof(float));
+    std::memcpy(recorded.data(), bytes.data(), recorded.size() * sizeof(float));
+    return recorded;
+}
+
+// Real-time frames, as the game runs them.
+void StepRealTime(World& world, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        world.Step(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+}
+
+TEST(AudioDeviceTest, DiskDriverRecordsExactlyWhatWasPlayed) {
+    const std::vector<float> recorded = RecordOnDisk([](World& world, AudioSource& source) {
+        source.SetClip(Sine(440, 0.3, 0.5f));
+        source.SetVolume(0.5f);
+        source.Play();
+        // Until the sound is over and the queue has drained.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        int quietFrames = 0;
+        while (quietFrames < 12 && std::chrono::steady_clock::now() < until) {
+            StepRealTime(world, 1);
+            if (!source.IsPlaying()) ++quietFrames;
+        }
+        EXPECT_FALSE(source.IsPlaying());
+    });
+    const float* samples = recorded.data();
+    const size_t frames = recorded.size() / 2;
     ASSERT_GT(frames, 14400u);
 
     // The whole clip, at the source's volume, on both sides, whatever the timing.
@@ -136,38 +157,18 @@ TEST(AudioDeviceTest, AStreamedClipPlaysItsSamplesAndAStopAndPlayStartsItAgainFr
     auto whole = AudioClip::Decode("sweep", ogg);
     ASSERT_TRUE(streamed && whole);
 
-    auto path = std::filesystem::temp_directory_path() /
-                ("washday_disk_stream_" + std::to_string(::getpid()) + ".raw");
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv file("SDL_DISKAUDIOFILE", path.string());
-    {
-        World world;
-        auto& audio = world.GetSystem<AudioSystem>();
-        ASSERT_TRUE(audio.OpenDevice());
-        auto* source = world.CreateGameObject("s")->AddComponent<AudioSource>();
-        source->SetClip(streamed);
-        auto play = [&](int frames) {
-            for (int i = 0; i < frames; ++i) {
-                world.Step(1.0 / 60.0);
-                std::this_thread::sleep_for(std::chrono::milliseconds(16));
-            }
-        };
-        source->Play();
-        play(18);  // about 0.3 s: the decoder stands chunks into the clip
-        source->Stop();
-        source->Play();  // at once: the old sound's fade-out still holds its decoder
-        play(18);
-        source->Stop();
-        play(4);
-        source->Play();  // later: this play borrows the decoder the last one gave back
-        play(18);
-        audio.CloseDevice();
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    std::filesystem::remove(path);
-    std::vector<float> recorded(bytes.size() / sizeof(float));
-    std::memcpy(recorded.data(), bytes.data(), recorded.size() * sizeof(float));
+    const std::vector<float> recorded = RecordOnDisk([&](World& world, AudioSource& source) {
+        source.SetClip(streamed);
+        source.Play();
+        StepRealTime(world, 18);  // about 0.3 s: the decoder stands chunks into the clip
+        source.Stop();
+        source.Play();  // at once: the old sound's fade-out still holds its decoder
+        StepRealTime(world, 18);
+        source.Stop();
+        StepRealTime(world, 4);
+        source.Play();  // later: this play borrows the decoder the last one gave back
+        StepRealTime(world, 18);
+    });
 
     // 0.1 s into the clip and on (past the fade-in and the old sound's fade-out
     // tail), the recording is the decoded clip sample for sample, once per play.
