@@ -130,6 +130,19 @@ INSTANTIATE_TEST_SUITE_P(Clips, ClipStreamTest,
                                            StreamCase{"SameRateOddBlocks", "sweep_48k.ogg", 2999}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ClipStreamTest, ACutFileStreamsWhatItHoldsAndEnds) {
+    auto bytes = TestClip("sweep_48k.ogg");
+    const int64_t fullFrames = AudioClip::Stream("full", bytes)->Frames();
+    bytes.resize(bytes.size() / 2);  // a download or a copy cut short
+    auto cut = AudioClip::Stream("cut", bytes);
+    ASSERT_TRUE(cut);
+    EXPECT_GT(cut->Frames(), 0);  // up to its last whole page
+    EXPECT_LT(cut->Frames(), fullFrames);
+    AudioVoice v = Voice(cut, 0, false);
+    Mix(v, int(fullFrames), 1024);
+    EXPECT_FALSE(v.playing);
+}
+
 TEST(ClipStreamCountTest, AStreamDecodesOnlyWhenMixedAndReusesItsDecoder) {
     auto clip = AudioClip::Stream("sweep", TestClip("sweep_48k.ogg"));
     ASSERT_TRUE(clip);
