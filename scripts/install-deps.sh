@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libepoxy-dev libbullet-dev libssl-dev libsqlite3-dev
   nlohmann-json3-dev libboost1.81-dev libutf8proc-dev libstb-dev
-  libfreetype-dev zlib1g-dev libglm-dev libtweeny-dev libfmt-dev
+  libfreetype-dev zlib1g-dev libvorbis-dev libglm-dev libtweeny-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-color-emoji
   xvfb xauth libgl1-mesa-dri libegl-mesa0

@@ -1,5 +1,8 @@
 // soundgen <asset-output-dir>: synthesises every sound of the game and writes
-// them as 16-bit WAV files under <dir>/Sound/, levelled to matching loudness.
+// them under <dir>/Sound/, levelled to matching loudness: the music as Ogg
+// Vorbis (the game streams it), the effects as 16-bit WAV (bit-exact attacks,
+// nothing to set up when one first plays).
+// soundgen --test-clips <dir>: writes the Ogg Vorbis clips the audio tests read.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -7,7 +10,9 @@
 #include <string>
 
 #include "mastering.h"
+#include "ogg_writer.h"
 #include "sounds.h"
+#include "test_clips.h"
 
 namespace {
 
@@ -15,6 +20,8 @@ namespace {
 constexpr float MUSIC_LUFS = -18.0f;
 constexpr float EFFECT_LUFS = -16.0f;
 constexpr float CEILING = 0.89f;  // -1 dBFS
+// About 160 kbit/s for the stereo music: the bells stay clear.
+constexpr float MUSIC_QUALITY = 0.5f;
 
 struct Sound {
     const char* name;
@@ -25,8 +32,10 @@ struct Sound {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--test-clips")
+        return soundgen::WriteTestClips(argv[2]) ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: soundgen <asset-output-dir>\n");
+        std::fprintf(stderr, "usage: soundgen <asset-output-dir> | --test-clips <dir>\n");
         return 2;
     }
     const std::filesystem::path dir = std::filesystem::path(argv[1]) / "Sound";
@@ -47,7 +56,14 @@ int main(int argc, char** argv) {
         soundgen::Buffer buffer = s.make();
         soundgen::Loudness l =
             soundgen::Level(buffer, s.music ? MUSIC_LUFS : EFFECT_LUFS, s.music, CEILING);
-        if (!soundgen::WriteWav(dir / (std::string(s.name) + ".wav"), buffer)) return 1;
+        // A file of the other format left by an older build would shadow this one.
+        std::error_code ec;
+        std::filesystem::remove(dir / (std::string(s.name) + (s.music ? ".wav" : ".ogg")), ec);
+        const bool written = s.music
+                                 ? soundgen::WriteOgg(dir / (std::string(s.name) + ".ogg"), buffer,
+                                                      soundgen::SAMPLE_RATE, MUSIC_QUALITY)
+                                 : soundgen::WriteWav(dir / (std::string(s.name) + ".wav"), buffer);
+        if (!written) return 1;
         const double took =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count();

@@ -1,131 +1,175 @@
 #include "engine/audio/audio_clip.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <cstring>
-#include <mutex>
-#include <unordered_map>
+#include <cmath>
 
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_clip_cache.h"
+#include "engine/audio/clip_decoding.h"
 #include "engine/log/log.h"
-
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
 
 namespace engine {
 
-AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples)
-    : name_(std::move(name)),
-      sampleRate_(sampleRate),
-      channels_(std::clamp(channels, 1, 2)),
-      frames_(static_cast<int64_t>(samples.size()) / channels_),
-      samples_(std::move(samples)) {
-    samples_.resize(static_cast<size_t>(frames_) * channels_);
-}
-
 namespace {
 
-bool StartsWith(std::span<const uint8_t> bytes, const char* magic) {
-    size_t n = std::strlen(magic);
-    return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
-}
-
-std::shared_ptr<AudioClip> DecodeWav(std::string name, std::span<const uint8_t> bytes) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
-    SDL_AudioSpec wavFormat{};
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
-        Log::Warning("Audio clip '" + name + "' couldn't be read: " + SDL_GetError());
-        return nullptr;
-    }
-    const int channels = std::min<int>(wavFormat.channels, 2);
-    SDL_AudioCVT cvt;
-    int needed = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq,
-                                   AUDIO_F32SYS, static_cast<Uint8>(channels), wavFormat.freq);
-    if (needed < 0) {
-        Log::Warning("Audio clip '" + name + "' has an unsupported format: " + SDL_GetError());
-        SDL_FreeWAV(buffer);
-        return nullptr;
-    }
-    std::vector<uint8_t> work(static_cast<size_t>(length) * std::max(cvt.len_mult, 1));
-    std::memcpy(work.data(), buffer, length);
-    SDL_FreeWAV(buffer);
-    size_t outBytes = length;
-    if (needed > 0) {
-        cvt.buf = work.data();
-        cvt.len = static_cast<int>(length);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            Log::Warning("Audio clip '" + name + "' couldn't be converted: " + SDL_GetError());
-            return nullptr;
-        }
-        outBytes = static_cast<size_t>(cvt.len_cvt);
-    }
-    std::vector<float> samples(outBytes / sizeof(float));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    return std::make_shared<AudioClip>(std::move(name), wavFormat.freq, channels,
-                                       std::move(samples));
-}
-
-std::shared_ptr<AudioClip> DecodeOgg(std::string name, std::span<const uint8_t> bytes) {
-    int error = 0;
-    stb_vorbis* vorbis =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
-    if (!vorbis) {
-        Log::Warning("Audio clip '" + name + "' couldn't be read: damaged Ogg Vorbis data");
-        return nullptr;
-    }
-    stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    const int channels = std::min(info.channels, 2);
-    std::vector<float> samples;
-    samples.reserve(static_cast<size_t>(stb_vorbis_stream_length_in_samples(vorbis)) * channels);
-    std::vector<float> chunk(4096 * channels);
-    for (;;) {
-        // Asking for fewer channels than the stream has makes the decoder mix down.
-        int frames = stb_vorbis_get_samples_float_interleaved(vorbis, channels, chunk.data(),
-                                                              static_cast<int>(chunk.size()));
-        if (frames <= 0) break;
-        samples.insert(samples.end(), chunk.begin(), chunk.begin() + frames * channels);
-    }
-    stb_vorbis_close(vorbis);
-    if (samples.empty()) {
-        Log::Warning("Audio clip '" + name + "' holds no samples");
-        return nullptr;
-    }
-    return std::make_shared<AudioClip>(std::move(name), static_cast<int>(info.sample_rate),
-                                       channels, std::move(samples));
+int16_t ToSample(float v) {
+    return static_cast<int16_t>(std::clamp(std::lround(v * 32768.0f), -32768l, 32767l));
 }
 
 }  // namespace
 
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples)
+    : name_(std::move(name)) {
+    body_.sampleRate = sampleRate;
+    body_.channels = std::clamp(channels, 1, 2);
+    body_.frames = static_cast<int64_t>(samples.size()) / body_.channels;
+    body_.samples = std::move(samples);
+    body_.samples.resize(static_cast<size_t>(body_.frames) * body_.channels);
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::span<const float> samples)
+    : AudioClip(std::move(name), sampleRate, channels, [&] {
+          std::vector<int16_t> converted(samples.size());
+          std::transform(samples.begin(), samples.end(), converted.begin(), ToSample);
+          return converted;
+      }()) {}
+
+AudioClip::AudioClip(LazyTag, std::string assetPath) : name_(std::move(assetPath)), lazy_(true) {}
+
+AudioClip::~AudioClip() {
+    for (stb_vorbis* decoder : idleDecoders_) clip_decoding::CloseVorbis(decoder);
+}
+
+bool AudioClip::MakeBody(Body& body, const std::string& name, std::vector<uint8_t> bytes,
+                         bool streamLongOgg) {
+    using namespace clip_decoding;
+    if (IsOgg(bytes)) {
+        auto layout = ReadOggLayout(bytes);
+        if (!layout) {
+            Log::Warning("Audio clip '" + name + "' couldn't be read: damaged Ogg Vorbis data");
+            return false;
+        }
+        if (streamLongOgg && double(layout->frames) >= STREAM_MIN_SECONDS * layout->sampleRate) {
+            body.sampleRate = layout->sampleRate;
+            body.channels = layout->channels;
+            body.frames = layout->frames;
+            body.encoded = std::move(bytes);
+            return true;
+        }
+    } else if (!IsWav(bytes)) {
+        Log::Warning("Audio clip '" + name + "' is neither WAV nor Ogg Vorbis");
+        return false;
+    }
+    auto decoded = IsWav(bytes) ? DecodeWav(name, bytes) : DecodeOgg(name, bytes);
+    if (!decoded) return false;
+    Tally().wholeDecodes.fetch_add(1, std::memory_order_relaxed);
+    body.sampleRate = decoded->sampleRate;
+    body.channels = decoded->channels;
+    body.frames = static_cast<int64_t>(decoded->samples.size()) / decoded->channels;
+    body.samples = std::move(decoded->samples);
+    return true;
+}
+
 std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::span<const uint8_t> bytes) {
-    if (StartsWith(bytes, "RIFF")) return DecodeWav(std::move(name), bytes);
-    if (StartsWith(bytes, "OggS")) return DecodeOgg(std::move(name), bytes);
-    Log::Warning("Audio clip '" + name + "' is neither WAV nor Ogg Vorbis");
-    return nullptr;
+    Body body;
+    if (!MakeBody(body, name, std::vector<uint8_t>(bytes.begin(), bytes.end()), false))
+        return nullptr;
+    return std::make_shared<AudioClip>(std::move(name), body.sampleRate, body.channels,
+                                       std::move(body.samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Stream(std::string name, std::vector<uint8_t> oggBytes) {
+    auto layout = clip_decoding::ReadOggLayout(oggBytes);
+    if (!layout) {
+        Log::Warning("Audio clip '" + name + "' can't be streamed: not Ogg Vorbis data");
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>(std::move(name), layout->sampleRate, layout->channels,
+                                            std::vector<int16_t>{});
+    clip->body_.frames = layout->frames;
+    clip->body_.encoded = std::move(oggBytes);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromAsset(std::string_view assetPath) {
+    if (!Assets::Exists(assetPath)) {
+        Log::Warning("Audio clip '" + std::string(assetPath) + "' not found");
+        return nullptr;
+    }
+    return std::make_shared<AudioClip>(LazyTag{}, std::string(assetPath));
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view assetPath) {
-    static std::mutex mutex;
-    static std::unordered_map<std::string, std::weak_ptr<AudioClip>> loaded;
-    std::string key(assetPath);
+    return AudioClipCache::Shared().Get(assetPath);
+}
+
+void AudioClip::LoadFromAsset() const {
+    auto bytes = Assets::LoadBytes(name_);
+    if (!bytes) return;  // the store has warned; the clip stays empty
+    clip_decoding::Tally().filesRead.fetch_add(1, std::memory_order_relaxed);
+    Body body;
+    if (MakeBody(body, name_, std::move(*bytes), true)) body_ = std::move(body);
+}
+
+const AudioClip::Body& AudioClip::Loaded() const {
+    if (lazy_)
+        std::call_once(loadOnce_, [this] {
+            LoadFromAsset();
+            loaded_.store(true, std::memory_order_release);
+        });
+    return body_;
+}
+
+bool AudioClip::IsLoaded() const {
+    return !lazy_ || loaded_.load(std::memory_order_acquire);
+}
+
+int AudioClip::SampleRate() const {
+    return Loaded().sampleRate;
+}
+int AudioClip::Channels() const {
+    return Loaded().channels;
+}
+int64_t AudioClip::Frames() const {
+    return Loaded().frames;
+}
+double AudioClip::Length() const {
+    const Body& b = Loaded();
+    return b.sampleRate > 0 ? double(b.frames) / b.sampleRate : 0.0;
+}
+bool AudioClip::IsStreamed() const {
+    return !Loaded().encoded.empty();
+}
+std::span<const int16_t> AudioClip::Samples() const {
+    return Loaded().samples;
+}
+size_t AudioClip::MemoryBytes() const {
+    if (!IsLoaded()) return 0;
+    return body_.samples.size() * sizeof(int16_t) + body_.encoded.size();
+}
+
+stb_vorbis* AudioClip::TakeDecoder() const {
     {
-        std::lock_guard lock(mutex);
-        if (auto it = loaded.find(key); it != loaded.end())
-            if (auto clip = it->second.lock()) return clip;
+        std::lock_guard lock(decoderMutex_);
+        if (!idleDecoders_.empty()) {
+            stb_vorbis* decoder = idleDecoders_.back();
+            idleDecoders_.pop_back();
+            return decoder;
+        }
     }
-    auto bytes = Assets::LoadBytes(assetPath);
-    if (!bytes) return nullptr;
-    auto clip = Decode(key, *bytes);
-    if (!clip) return nullptr;
-    std::lock_guard lock(mutex);
-    // Another thread may have loaded it meanwhile; keep one copy.
-    auto& slot = loaded[key];
-    if (auto existing = slot.lock()) return existing;
-    slot = clip;
-    return clip;
+    return clip_decoding::OpenVorbis(Loaded().encoded);
+}
+
+void AudioClip::GiveBackDecoder(stb_vorbis* decoder) const {
+    if (!decoder) return;
+    std::lock_guard lock(decoderMutex_);
+    idleDecoders_.push_back(decoder);
+}
+
+AudioDecodeCounts AudioClip::DecodeCounts() {
+    const auto& t = clip_decoding::Tally();
+    return {t.filesRead.load(), t.wholeDecodes.load(), t.decodersOpened.load(),
+            t.chunksDecoded.load()};
 }
 
 }  // namespace engine

@@ -37,7 +37,10 @@ void AudioSource::SetTime(double seconds) {
     if (voice_.clip->SampleRate() == AudioSystem::OUTPUT_RATE) position = std::floor(position);
     voice_.position = position;
     // Jumping into the middle of a sound fades in so the jump doesn't click.
-    if (voice_.playing) voice_.appliedGain = 0.0f;
+    if (voice_.playing) {
+        voice_.appliedGain = 0.0f;
+        voice_.fromStart = false;
+    }
 }
 
 void AudioSource::Play() {
@@ -51,13 +54,10 @@ void AudioSource::Play() {
     voice_.playing = true;
     voice_.loop = loop;
     voice_.gain = mute ? 0.0f : volume_;
-    // A clip that starts from silence keeps its own attack; started mid-way, or
-    // one whose first sample is not silent (a loop's wrap), fades in.
-    const float* first = voice_.clip->Data();
-    bool silentStart = voice_.position == 0 && voice_.clip->Frames() > 0 &&
-                       std::fabs(first[0]) < 1e-3f &&
-                       std::fabs(first[voice_.clip->Channels() - 1]) < 1e-3f;
-    voice_.appliedGain = silentStart ? voice_.gain : 0.0f;
+    // Started mid-way it fades in; from the start, the first mix decides (it
+    // keeps a clip's own attack from silence).
+    voice_.appliedGain = 0.0f;
+    voice_.fromStart = voice_.position == 0;
     gameObject().GetWorld().GetSystem<AudioSystem>().Started(*this);
 }
 
@@ -65,6 +65,8 @@ void AudioSource::Stop() {
     if (system_) system_->Stopped(*this, true);
     voice_.playing = false;
     voice_.position = 0;
+    // A fade-out tail keeps the stream it shares; playing again reads afresh from the start.
+    voice_.stream.reset();
 }
 
 void AudioSource::OnDisable() {

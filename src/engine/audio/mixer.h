@@ -6,15 +6,22 @@
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/clip_stream.h"
 
 namespace engine {
 
 // The playback state of one sound: which clip, where in it, how loud.
 struct AudioVoice {
     std::shared_ptr<const AudioClip> clip;
+    // Reads the clip for the mixer; made at the voice's first mix, so a voice
+    // that is never heard (no device) decodes nothing.
+    std::shared_ptr<ClipStream> stream;
     double position = 0;  // in frames of the clip (fractional when resampling)
     bool loop = false;
     bool playing = false;
+    // Started at the clip's first frame and not mixed yet: the first mix keeps
+    // the clip's own attack when it starts from silence, else fades in.
+    bool fromStart = false;
     float gain = 1;         // the wanted gain (volume, 0 when muted)
     float appliedGain = 0;  // the gain reached at the end of the last block
 };

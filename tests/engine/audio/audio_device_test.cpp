@@ -1,11 +1,14 @@
 // The device path, through SDL's file-writing and missing drivers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -60,35 +63,55 @@ TEST(AudioDeviceTest, NoDeviceFallsBackToSilentPlaybackByGameTime) {
     EXPECT_FALSE(source->IsPlaying());
 }
 
-TEST(AudioDeviceTest, DiskDriverRecordsExactlyWhatWasPlayed) {
+// Runs `play` on a source of a world whose device writes to a file (SDL's disk
+// driver) and returns what was written: stereo floats at 48 kHz.
+std::vector<float> RecordOnDisk(const std::function<void(World&, AudioSource&)>& play) {
     auto path = std::filesystem::temp_directory_path() /
                 ("washday_disk_audio_" + std::to_string(::getpid()) + ".raw");
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv file("SDL_DISKAUDIOFILE", path.string());
     {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv file("SDL_DISKAUDIOFILE", path.string());
         World world;
         auto& audio = world.GetSystem<AudioSystem>();
-        ASSERT_TRUE(audio.OpenDevice());
-        auto* source = world.CreateGameObject("s")->AddComponent<AudioSource>();
-        source->SetClip(Sine(440, 0.3, 0.5f));
-        source->SetVolume(0.5f);
-        source->Play();
-        // Real-time frames until the sound is over and the queue has drained.
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        int quietFrames = 0;
-        while (quietFrames < 12 && std::chrono::steady_clock::now() < until) {
-            world.Step(1.0 / 60.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-            if (!source->IsPlaying()) ++quietFrames;
+        if (!audio.OpenDevice()) {
+            ADD_FAILURE() << "the disk audio driver didn't open";
+            return {};
         }
-        EXPECT_FALSE(source->IsPlaying());
+        play(world, *world.CreateGameObject("s")->AddComponent<AudioSource>());
         audio.CloseDevice();
     }
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     std::filesystem::remove(path);
-    const float* samples = reinterpret_cast<const float*>(bytes.data());
-    const size_t frames = bytes.size() / (2 * sizeof(float));
+    std::vector<float> recorded(bytes.size() / sizeof(float));
+    std::memcpy(recorded.data(), bytes.data(), recorded.size() * sizeof(float));
+    return recorded;
+}
+
+// Real-time frames, as the game runs them.
+void StepRealTime(World& world, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        world.Step(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+}
+
+TEST(AudioDeviceTest, DiskDriverRecordsExactlyWhatWasPlayed) {
+    const std::vector<float> recorded = RecordOnDisk([](World& world, AudioSource& source) {
+        source.SetClip(Sine(440, 0.3, 0.5f));
+        source.SetVolume(0.5f);
+        source.Play();
+        // Until the sound is over and the queue has drained.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        int quietFrames = 0;
+        while (quietFrames < 12 && std::chrono::steady_clock::now() < until) {
+            StepRealTime(world, 1);
+            if (!source.IsPlaying()) ++quietFrames;
+        }
+        EXPECT_FALSE(source.IsPlaying());
+    });
+    const float* samples = recorded.data();
+    const size_t frames = recorded.size() / 2;
     ASSERT_GT(frames, 14400u);
 
     // The whole clip, at the source's volume, on both sides, whatever the timing.
@@ -107,6 +130,57 @@ TEST(AudioDeviceTest, DiskDriverRecordsExactlyWhatWasPlayed) {
     EXPECT_NEAR(energy, 14400 * 0.25 * 0.25 / 2, 14400 * 0.25 * 0.25 / 2 * 0.03);
     EXPECT_NEAR(crossings, 132, 2);  // 440 Hz for 0.3 s
     EXPECT_GE(last - first + 1, 14000u);
+}
+
+// Where in `recorded` (stereo floats) the clip's frames [from, from + 256)
+// appear exactly, at full volume.
+std::vector<size_t> PlacesOf(const std::vector<float>& recorded, const AudioClip& clip,
+                             int64_t from) {
+    const auto ref = clip.Samples();
+    std::vector<size_t> places;
+    const size_t frames = recorded.size() / 2;
+    for (size_t i = 0; i + 256 <= frames; ++i) {
+        bool same = true;
+        for (size_t k = 0; k < 256 && same; ++k)
+            for (int c = 0; c < 2 && same; ++c)
+                same = recorded[(i + k) * 2 + c] == ref[size_t(from + k) * 2 + c] / 32768.0f;
+        if (same) places.push_back(i);
+    }
+    return places;
+}
+
+TEST(AudioDeviceTest, AStreamedClipPlaysItsSamplesAndAStopAndPlayStartsItAgainFromTheTop) {
+    std::ifstream clipFile(std::filesystem::path(WASHDAY_AUDIO_TEST_DATA) / "sweep_48k.ogg",
+                           std::ios::binary);
+    std::vector<uint8_t> ogg((std::istreambuf_iterator<char>(clipFile)), {});
+    auto streamed = AudioClip::Stream("sweep", ogg);
+    auto whole = AudioClip::Decode("sweep", ogg);
+    ASSERT_TRUE(streamed && whole);
+
+    const std::vector<float> recorded = RecordOnDisk([&](World& world, AudioSource& source) {
+        source.SetClip(streamed);
+        source.Play();
+        StepRealTime(world, 18);  // about 0.3 s: the decoder stands chunks into the clip
+        source.Stop();
+        source.Play();  // at once: the old sound's fade-out still holds its decoder
+        StepRealTime(world, 18);
+        source.Stop();
+        StepRealTime(world, 4);
+        source.Play();  // later: this play borrows the decoder the last one gave back
+        StepRealTime(world, 18);
+    });
+
+    // 0.1 s into the clip and on (past the fade-in and the old sound's fade-out
+    // tail), the recording is the decoded clip sample for sample, once per play.
+    // Three places are looked for, so that a device underrun (a gap of silence
+    // in the file on a busy machine) can't hide a play.
+    std::vector<size_t> starts;
+    for (int64_t at : {4800, 7200, 9600})
+        for (size_t place : PlacesOf(recorded, *whole, at)) starts.push_back(place - at);
+    std::sort(starts.begin(), starts.end());
+    int plays = 0;
+    for (size_t i = 0; i < starts.size(); ++i) plays += i == 0 || starts[i] - starts[i - 1] > 4800;
+    EXPECT_EQ(plays, 3);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 namespace engine {
 namespace {
 
+constexpr float kStep = 1.0f / 32768.0f;  // clips hold 16-bit samples
+
 std::shared_ptr<const AudioClip> Ramp(int frames, int rate = 48000) {
     std::vector<float> s(frames);
     for (int i = 0; i < frames; ++i) s[i] = 0.01f * i;
@@ -43,7 +45,7 @@ TEST(MixerTest, VolumeScalesAndMuteSilencesButKeepsTime) {
     AudioVoice half = Voice(clip, 0, false, 0.5f);
     std::vector<float> out(2 * 100, 0.0f);
     mixer.Add(half, out.data(), 100);
-    for (float s : out) EXPECT_FLOAT_EQ(s, 0.4f);  // mono reaches both sides
+    for (float s : out) EXPECT_NEAR(s, 0.4f, kStep);  // mono reaches both sides
     EXPECT_DOUBLE_EQ(half.position, 100);
 
     AudioVoice muted = Voice(clip, 0, false, 0.0f);
@@ -61,7 +63,7 @@ TEST(MixerTest, LoopWrapsSampleExactly) {
     mixer.Add(v, out.data(), 6);
     const float expected[] = {0.07f, 0.08f, 0.09f, 0.0f, 0.01f, 0.02f};
     auto left = Left(out);
-    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(left[i], expected[i]) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(left[i], expected[i], kStep) << i;
     EXPECT_TRUE(v.playing);
     EXPECT_DOUBLE_EQ(v.position, 3);
 }
@@ -73,7 +75,7 @@ TEST(MixerTest, OneShotEndsAtItsLastFrameAndRewinds) {
     mixer.Add(v, out.data(), 6);
     const float expected[] = {0.07f, 0.08f, 0.09f, 0.0f, 0.0f, 0.0f};
     auto left = Left(out);
-    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(left[i], expected[i]) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(left[i], expected[i], kStep) << i;
     EXPECT_FALSE(v.playing);
     EXPECT_DOUBLE_EQ(v.position, 0);
 }
@@ -86,7 +88,7 @@ TEST(MixerTest, HalfRateClipIsInterpolatedAndLoopsThroughItsFirstFrame) {
     // Frames 0..3 at half speed; the last frame blends back into frame 0.
     const float expected[] = {0.0f,   0.005f, 0.01f,  0.015f, 0.02f,
                               0.025f, 0.03f,  0.015f, 0.0f,   0.005f};
-    for (int i = 0; i < 10; ++i) EXPECT_NEAR(out[i], expected[i], 1e-6f) << i;
+    for (int i = 0; i < 10; ++i) EXPECT_NEAR(out[i], expected[i], kStep) << i;
     EXPECT_DOUBLE_EQ(v.position, 1.0);
 }
 
@@ -99,9 +101,32 @@ TEST(MixerTest, GainChangesGlideInsteadOfJumping) {
     EXPECT_LT(out[0], 0.01f);
     for (int i = 1; i < 1024; ++i)
         EXPECT_LE(out[i] - out[i - 1], 1.0f / Mixer::RAMP_FRAMES + 1e-5f);
-    EXPECT_FLOAT_EQ(out[Mixer::RAMP_FRAMES - 1], 1.0f);
-    EXPECT_FLOAT_EQ(out[1023], 1.0f);
+    EXPECT_NEAR(out[Mixer::RAMP_FRAMES - 1], 1.0f, kStep);
+    EXPECT_NEAR(out[1023], 1.0f, kStep);
     EXPECT_FLOAT_EQ(v.appliedGain, 1.0f);
+}
+
+TEST(MixerTest, AStartFromSilenceKeepsItsAttackAndALoudStartFadesIn) {
+    Mixer mixer(48000, 1);
+    // What a play from the start leaves: not mixed yet, nothing applied.
+    auto started = [](std::shared_ptr<const AudioClip> clip) {
+        AudioVoice v = Voice(std::move(clip));
+        v.appliedGain = 0.0f;
+        v.fromStart = true;
+        return v;
+    };
+    std::vector<float> attack(1000, 0.5f);
+    attack[0] = 0.0f;
+    AudioVoice quietStart = started(std::make_shared<AudioClip>("attack", 48000, 1, attack));
+    std::vector<float> out(8, 0.0f);
+    mixer.Add(quietStart, out.data(), 8);
+    EXPECT_NEAR(out[1], 0.5f, kStep);  // at full gain from its first frame
+
+    AudioVoice loudStart = started(Constant(0.5f, 1000));
+    std::vector<float> faded(512, 0.0f);
+    mixer.Add(loudStart, faded.data(), 512);
+    EXPECT_LT(faded[1], 0.01f);  // a loop's wrap point would click: it glides in
+    EXPECT_FALSE(loudStart.fromStart);
 }
 
 TEST(MixerTest, StereoClipKeepsSidesAndTheSumIsLimited) {

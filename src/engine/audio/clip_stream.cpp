@@ -1,0 +1,77 @@
+#include "engine/audio/clip_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/audio/clip_decoding.h"
+#include "engine/log/log.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+namespace engine {
+
+ClipStream::ClipStream(std::shared_ptr<const AudioClip> clip) : clip_(std::move(clip)) {
+    if (!clip_->IsStreamed()) return;
+    decoder_ = clip_->TakeDecoder();
+    if (!decoder_)
+        Log::Warning("Audio clip '" + clip_->Name() + "' can't be decoded; it stays silent");
+    // A borrowed decoder may stand anywhere: the first read seeks.
+    decoderAt_ = -1;
+    buffer_.resize(static_cast<size_t>(CHUNK_FRAMES) * clip_->Channels());
+}
+
+ClipStream::~ClipStream() {
+    clip_->GiveBackDecoder(decoder_);
+}
+
+ClipWindow ClipStream::At(int64_t frame) {
+    if (!clip_->IsStreamed()) {
+        auto samples = clip_->Samples();
+        return {samples.data(), 0, clip_->Frames()};
+    }
+    const int64_t total = clip_->Frames();
+    const int64_t end = first_ + count_;
+    const bool inside = frame >= first_ && frame < end;
+    const bool nextInside = frame + 1 < end || end >= total;
+    if (!(inside && nextInside)) Refill(frame);
+    return {buffer_.data(), first_, count_};
+}
+
+void ClipStream::Refill(int64_t frame) {
+    const int channels = clip_->Channels();
+    const int64_t total = clip_->Frames();
+    // Reading on: keep what is still wanted (at most the last frame) and decode after it.
+    int64_t keep = 0;
+    const int64_t end = first_ + count_;
+    if (count_ > 0 && frame >= first_ && frame < end && decoderAt_ == end) keep = end - frame;
+    if (keep > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + (frame - first_) * channels,
+                     static_cast<size_t>(keep) * channels * sizeof(int16_t));
+    } else if (decoderAt_ != frame && decoder_) {
+        if (frame == 0)
+            stb_vorbis_seek_start(decoder_);
+        else
+            stb_vorbis_seek(decoder_, static_cast<unsigned>(frame));
+        decoderAt_ = frame;
+    }
+    first_ = frame;
+    const int64_t want = std::min<int64_t>(CHUNK_FRAMES, total - frame);
+    int64_t got = keep;
+    if (decoder_ && got < want) {
+        const int n = stb_vorbis_get_samples_short_interleaved(
+            decoder_, channels, buffer_.data() + got * channels,
+            static_cast<int>((want - got) * channels));
+        clip_decoding::Tally().chunksDecoded.fetch_add(1, std::memory_order_relaxed);
+        got += std::max(n, 0);
+        decoderAt_ = frame + got;
+    }
+    // A file shorter than its pages claim plays silence to its stated end.
+    if (got < want) {
+        std::fill(buffer_.begin() + got * channels, buffer_.begin() + want * channels, int16_t{0});
+        decoderAt_ = -1;
+    }
+    count_ = want;
+}
+
+}  // namespace engine
