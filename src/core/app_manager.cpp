@@ -6,6 +6,7 @@
 #include "core/records/csv_parser.h"
 #include "core/sound_options.h"
 #include "engine/assets/assets.h"
+#include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 
@@ -63,19 +64,28 @@ void AppManager::GoToNextGameScene() {
     saveData.Load();
     int previous = 0;
     if (saveData.isCleared) {
-        saveData.level =
-            std::clamp(saveData.level + 1, GameConstant::MIN_LEVEL, GameConstant::MAX_LEVEL);
+        // Raised without overflow: a stored level may be any int.
+        const int raised =
+            saveData.level < GameConstant::MAX_LEVEL ? saveData.level + 1 : GameConstant::MAX_LEVEL;
+        saveData.level = std::clamp(raised, GameConstant::MIN_LEVEL, GameConstant::MAX_LEVEL);
         saveData.isCleared = false;
         previous = saveData.gameType;
     } else {
         saveData.level =
             std::clamp(saveData.level, GameConstant::MIN_LEVEL, GameConstant::MAX_LEVEL);
-        if (saveData.gameType >= 1 && saveData.gameType <= 5) {
+        if (IsPlayable(saveData.gameType)) {
             // Not cleared: the same stage of the same mini-game again.
             saveData.Save();
             GoTotGameScene(static_cast<GameType>(saveData.gameType));
             return;
         }
+        // A record from a newer build, or an edited one, may name a game this
+        // build can't play; replaying it would strand the player.
+        if (saveData.gameType != 0)
+            engine::Log::Warning("SaveData names a mini-game this build can't play: " +
+                                 std::to_string(saveData.gameType) +
+                                 "; choosing a new one for level " +
+                                 std::to_string(saveData.level));
     }
     saveData.gameType = SelectGameType(saveData.level, previous);
     saveData.stageId = SelectStageId(saveData.level, saveData.gameType);
@@ -90,6 +100,8 @@ int AppManager::SelectGameType(int level, int beforeGameType) {
     if (Covers(GetMasterGame3StageDataList(), level)) candidates.push_back(3);
     if (Covers(GetMasterGame4StageDataList(), level)) candidates.push_back(4);
     if (Covers(GetMasterGame5StageDataList(), level)) candidates.push_back(5);
+    // A table shipped ahead of its scene offers nothing to play.
+    std::erase_if(candidates, [this](int g) { return !IsPlayable(g); });
     std::erase(candidates, beforeGameType);
     if (candidates.empty()) return static_cast<int>(GameType::Game1);
     return candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
@@ -128,6 +140,12 @@ const char* AppManager::SceneNameOf(int gameType) {
         default:
             return nullptr;
     }
+}
+
+bool AppManager::IsPlayable(int gameType) const {
+    const char* scene = SceneNameOf(gameType);
+    const engine::World* world = engine::World::TryCurrent();
+    return scene && world && world->HasScene(scene);
 }
 
 void AppManager::GoTotGameScene(GameType gameType) {

@@ -36,8 +36,10 @@ class AppManager : public app_system::ComponentSingleton<AppManager> {
     const std::vector<MasterGame4StageData>* GetMasterGame4StageDataList();
     const std::vector<MasterGame5StageData>* GetMasterGame5StageDataList();
 
-    // The scene name of each mini-game.
+    // The scene name of each mini-game; nothing for a number outside 1..5.
     static const char* SceneNameOf(int gameType);
+    // Whether this build has the scene of `gameType`.
+    bool IsPlayable(int gameType) const;
 
   private:
     int SelectGameType(int level, int beforeGameType);
