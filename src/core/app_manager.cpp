@@ -26,6 +26,15 @@ const std::vector<Row>* LoadTable(std::optional<std::vector<Row>>& cache, const 
     return &*cache;
 }
 
+int ClampLevel(int level) {
+    return std::clamp(level, GameConstant::MIN_LEVEL, GameConstant::MAX_LEVEL);
+}
+
+// Raised without overflow: a stored level may be any int.
+int LevelAfterClear(int level) {
+    return ClampLevel(level < GameConstant::MAX_LEVEL ? level + 1 : GameConstant::MAX_LEVEL);
+}
+
 template <class Row>
 bool Covers(const std::vector<Row>* rows, int level) {
     if (!rows) return false;
@@ -64,15 +73,11 @@ void AppManager::GoToNextGameScene() {
     saveData.Load();
     int previous = 0;
     if (saveData.isCleared) {
-        // Raised without overflow: a stored level may be any int.
-        const int raised =
-            saveData.level < GameConstant::MAX_LEVEL ? saveData.level + 1 : GameConstant::MAX_LEVEL;
-        saveData.level = std::clamp(raised, GameConstant::MIN_LEVEL, GameConstant::MAX_LEVEL);
+        saveData.level = LevelAfterClear(saveData.level);
         saveData.isCleared = false;
         previous = saveData.gameType;
     } else {
-        saveData.level =
-            std::clamp(saveData.level, GameConstant::MIN_LEVEL, GameConstant::MAX_LEVEL);
+        saveData.level = ClampLevel(saveData.level);
         if (IsPlayable(saveData.gameType)) {
             // Not cleared: the same stage of the same mini-game again.
             saveData.Save();
@@ -91,6 +96,17 @@ void AppManager::GoToNextGameScene() {
     saveData.stageId = SelectStageId(saveData.level, saveData.gameType);
     saveData.Save();
     GoTotGameScene(static_cast<GameType>(saveData.gameType));
+}
+
+void AppManager::RecordDirectVisit(int gameType) {
+    saveData.Load();
+    if (!saveData.isCleared && saveData.gameType == gameType) return;
+    saveData.level =
+        saveData.isCleared ? LevelAfterClear(saveData.level) : ClampLevel(saveData.level);
+    saveData.isCleared = false;
+    saveData.gameType = gameType;
+    saveData.stageId = SelectStageId(saveData.level, gameType);
+    saveData.Save();
 }
 
 int AppManager::SelectGameType(int level, int beforeGameType) {
@@ -140,6 +156,12 @@ const char* AppManager::SceneNameOf(int gameType) {
         default:
             return nullptr;
     }
+}
+
+int AppManager::GameTypeOfScene(const std::string& sceneName) {
+    for (int g = static_cast<int>(GameType::Game1); g <= static_cast<int>(GameType::Game5); ++g)
+        if (sceneName == SceneNameOf(g)) return g;
+    return 0;
 }
 
 bool AppManager::IsPlayable(int gameType) const {

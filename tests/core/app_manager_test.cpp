@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "core/main_scene.h"
 #include "engine/assets/assets.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
@@ -243,5 +244,38 @@ TEST_F(RoutingTest, RecordOfAnUnplayableGameStillReachesAMiniGame) {
         EXPECT_EQ(ActiveScene(), AppManager::SceneNameOf(s.gameType)) << "record game " << gameType;
         EXPECT_EQ(s.level, 60);
         EXPECT_FALSE(log.Contains(engine::LogType::Error, "couldn't be loaded"));
+    }
+}
+
+TEST_F(RoutingTest, MiniGameStartedDirectlyIsRecordedAsTheVisitPlayed) {
+    struct Case {
+        const char* what;
+        template_::SaveData stored;
+        int level, stageId;
+    };
+    auto record = [](int level, int gameType, int stageId, bool cleared) {
+        template_::SaveData s;
+        s.level = level;
+        s.gameType = gameType;
+        s.stageId = stageId;
+        s.isCleared = cleared;
+        return s;
+    };
+    // Game 1's table: stage 1 alone covers level 1, stage 3 alone covers 40.
+    for (Case c : {Case{"fresh player", record(1, 0, 0, false), 1, 1},
+                   Case{"another game's visit", record(40, 2, 7, false), 40, 3},
+                   Case{"this game's visit goes on", record(40, 1, 99, false), 40, 99},
+                   Case{"cleared visit raises the level", record(39, 1, 2, true), 40, 3}}) {
+        ASSERT_TRUE(c.stored.Save());
+        MainScene::nextSceneName = "Game1_CatchTheLaundry";
+        world.LoadScene("Main");
+        Step(3);
+        ASSERT_EQ(ActiveScene(), "Game1_CatchTheLaundry") << c.what;
+        template_::SaveData s;
+        s.Load();
+        EXPECT_EQ(s.gameType, 1) << c.what;
+        EXPECT_EQ(s.level, c.level) << c.what;
+        EXPECT_EQ(s.stageId, c.stageId) << c.what;
+        EXPECT_FALSE(s.isCleared) << c.what;
     }
 }
