@@ -199,10 +199,17 @@ TEST_F(TabControllerTest, ShownPageMarksItsTabAndAClickSwitchesPages) {
     EXPECT_TRUE(Tab(0).tabButton->gameObject().ActiveSelf());
 }
 
+// Without a list (or with an empty one) the controller starts quietly; the
+// test build checks every access to an absent list.
 TEST_F(UiTest, TabControllerWithoutTabsDoesNothing) {
-    auto* controller = engine::CreateGameObject("tabs")->AddComponent<app_system::TabController>();
-    Step();
-    EXPECT_FALSE(controller->tabContents.has_value());
+    engine::LogCapture log;
+    engine::CreateGameObject("absent")->AddComponent<app_system::TabController>();
+    engine::CreateGameObject("empty")
+        ->AddComponent<app_system::TabController>()
+        ->tabContents.emplace();
+    Step(2);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_EQ(log.Count(engine::LogType::Exception), 0);
 }
 
 TEST_F(UiTest, ButtonExtentionEnabled) {
