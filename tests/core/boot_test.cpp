@@ -31,15 +31,19 @@ struct FakeService : engine::Component, IGameRegistry {
     void Shutdown() override {}
 };
 
-// Boots with a settings asset whose worker cap differs from the manager's own
-// default, so the cap can only come from the hand-off.
+// Boots with a settings asset whose frame rate and worker cap differ from the
+// engine's and the manager's own defaults, from a device with vertical sync
+// on, so each value can only come from the hand-off.
 class BootTest : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
+        DefaultGameSettingAsset()->FrameRate = 30;
         DefaultGameSettingAsset()->MaxThreadCount = 3;
+        world.time.vSyncCount = 1;
     }
     void TearDown() override {
+        DefaultGameSettingAsset()->FrameRate = GameSetting{}.FrameRate;
         DefaultGameSettingAsset()->MaxThreadCount = GameSetting{}.MaxThreadCount;
         GameFixture::TearDown();
     }
@@ -53,7 +57,7 @@ TEST_F(BootTest, BootGoesThroughMainToTitle) {
     EXPECT_EQ(registry->gameObject().GetScene(), &world.GetPersistentScene());
     EXPECT_EQ(engine::Log::GetFilter(), engine::LogType::Warning);
     EXPECT_EQ(GameRegistry::GCCount(), 0);
-    EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
+    EXPECT_EQ(engine::Time::TargetFrameRate(), 30);
     EXPECT_EQ(engine::Time::VSyncCount(), 0);
     ASSERT_NE(app_system::ThreadManager::Instance(), nullptr);
     EXPECT_EQ(app_system::ThreadManager::Instance()->MaxThreadCount(), 3);
