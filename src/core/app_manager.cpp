@@ -6,6 +6,7 @@
 #include "core/records/csv_parser.h"
 #include "core/sound_options.h"
 #include "engine/assets/assets.h"
+#include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 
@@ -23,6 +24,15 @@ const std::vector<Row>* LoadTable(std::optional<std::vector<Row>>& cache, const 
         cache = std::move(*rows);
     }
     return &*cache;
+}
+
+int ClampLevel(int level) {
+    return std::clamp(level, GameConstant::MIN_LEVEL, GameConstant::MAX_LEVEL);
+}
+
+// Raised without overflow: a stored level may be any int.
+int LevelAfterClear(int level) {
+    return ClampLevel(level < GameConstant::MAX_LEVEL ? level + 1 : GameConstant::MAX_LEVEL);
 }
 
 template <class Row>
@@ -63,24 +73,40 @@ void AppManager::GoToNextGameScene() {
     saveData.Load();
     int previous = 0;
     if (saveData.isCleared) {
-        saveData.level =
-            std::clamp(saveData.level + 1, GameConstant::MIN_LEVEL, GameConstant::MAX_LEVEL);
+        saveData.level = LevelAfterClear(saveData.level);
         saveData.isCleared = false;
         previous = saveData.gameType;
     } else {
-        saveData.level =
-            std::clamp(saveData.level, GameConstant::MIN_LEVEL, GameConstant::MAX_LEVEL);
-        if (saveData.gameType >= 1 && saveData.gameType <= 5) {
+        saveData.level = ClampLevel(saveData.level);
+        if (IsPlayable(saveData.gameType)) {
             // Not cleared: the same stage of the same mini-game again.
             saveData.Save();
             GoTotGameScene(static_cast<GameType>(saveData.gameType));
             return;
         }
+        // A record from a newer build, or an edited one, may name a game this
+        // build can't play; replaying it would strand the player.
+        if (saveData.gameType != 0)
+            engine::Log::Warning("SaveData names a mini-game this build can't play: " +
+                                 std::to_string(saveData.gameType) +
+                                 "; choosing a new one for level " +
+                                 std::to_string(saveData.level));
     }
     saveData.gameType = SelectGameType(saveData.level, previous);
     saveData.stageId = SelectStageId(saveData.level, saveData.gameType);
     saveData.Save();
     GoTotGameScene(static_cast<GameType>(saveData.gameType));
+}
+
+void AppManager::RecordDirectVisit(int gameType) {
+    saveData.Load();
+    if (!saveData.isCleared && saveData.gameType == gameType) return;
+    saveData.level =
+        saveData.isCleared ? LevelAfterClear(saveData.level) : ClampLevel(saveData.level);
+    saveData.isCleared = false;
+    saveData.gameType = gameType;
+    saveData.stageId = SelectStageId(saveData.level, gameType);
+    saveData.Save();
 }
 
 int AppManager::SelectGameType(int level, int beforeGameType) {
@@ -90,6 +116,8 @@ int AppManager::SelectGameType(int level, int beforeGameType) {
     if (Covers(GetMasterGame3StageDataList(), level)) candidates.push_back(3);
     if (Covers(GetMasterGame4StageDataList(), level)) candidates.push_back(4);
     if (Covers(GetMasterGame5StageDataList(), level)) candidates.push_back(5);
+    // A table shipped ahead of its scene offers nothing to play.
+    std::erase_if(candidates, [this](int g) { return !IsPlayable(g); });
     std::erase(candidates, beforeGameType);
     if (candidates.empty()) return static_cast<int>(GameType::Game1);
     return candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
@@ -128,6 +156,18 @@ const char* AppManager::SceneNameOf(int gameType) {
         default:
             return nullptr;
     }
+}
+
+int AppManager::GameTypeOfScene(const std::string& sceneName) {
+    for (int g = static_cast<int>(GameType::Game1); g <= static_cast<int>(GameType::Game5); ++g)
+        if (sceneName == SceneNameOf(g)) return g;
+    return 0;
+}
+
+bool AppManager::IsPlayable(int gameType) const {
+    const char* scene = SceneNameOf(gameType);
+    const engine::World* world = engine::World::TryCurrent();
+    return scene && world && world->HasScene(scene);
 }
 
 void AppManager::GoTotGameScene(GameType gameType) {

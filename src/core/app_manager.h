@@ -2,6 +2,7 @@
 // Chooses the next mini-game and stage after every result, records the choice
 // and loads the mini-game's scene.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app_system/component_singleton.h"
@@ -28,6 +29,11 @@ class AppManager : public app_system::ComponentSingleton<AppManager> {
     void LoadOptionData();
     void GameClear();
     void GoToNextGameScene();
+    // A mini-game scene entered without routing (the debug start straight into
+    // a scene): unless the record already names this game's unfinished visit,
+    // records a visit of it for the stored level with a stage drawn as routing
+    // would, so the scene plays (and the record shows) a real stage.
+    void RecordDirectVisit(int gameType);
 
     // Empty when the table is missing or does not parse (then the next call tries again).
     const std::vector<MasterGame1StageData>* GetMasterGame1StageDataList();
@@ -36,8 +42,12 @@ class AppManager : public app_system::ComponentSingleton<AppManager> {
     const std::vector<MasterGame4StageData>* GetMasterGame4StageDataList();
     const std::vector<MasterGame5StageData>* GetMasterGame5StageDataList();
 
-    // The scene name of each mini-game.
+    // The scene name of each mini-game; nothing for a number outside 1..5.
     static const char* SceneNameOf(int gameType);
+    // The mini-game of a scene name; 0 for the other scenes.
+    static int GameTypeOfScene(const std::string& sceneName);
+    // Whether this build has the scene of `gameType`.
+    bool IsPlayable(int gameType) const;
 
   private:
     int SelectGameType(int level, int beforeGameType);

@@ -35,6 +35,9 @@ void GameRegistry::SetupGameSetting(GameSetting* gameSetting) {
     SetFrameRate(gameSetting->FrameRate);
     for (IGameRegistry* service : CollectServices(gameObject()))
         service->SetupGameSetting(gameSetting);
+    if (auto* threads = app_system::ThreadManager::Instance())
+        threads->SetMaxThreadCount(gameSetting->MaxThreadCount);
+    engine::Tween::Init();
 }
 
 void GameRegistry::Shutdown() {

@@ -7,7 +7,8 @@
 
 class MainScene : public SceneBase {
   public:
-    // The scene loaded after boot; the command line's --scene changes it.
+    // The scene loaded after boot; the command line's --scene changes it. A
+    // mini-game started this way is recorded as the visit being played.
     static inline std::string nextSceneName = "Title";
 
     void Start() override;

@@ -74,10 +74,11 @@ void AutoPlayer::Update() {
             ++visitsDone;
             AppManager* app = AppManager::Instance();
             const auto& record = app->saveData;
+            // The game is the scene being played; its stage is the one the record names.
             std::cout << "visit " << visitsDone << " level " << record.level << " game "
-                      << record.gameType << " stage " << record.stageId << " grade "
-                      << strategy->Grade() << " " << (record.isCleared ? "cleared" : "failed")
-                      << std::endl;
+                      << AppManager::GameTypeOfScene(scene) << " stage " << record.stageId
+                      << " grade " << strategy->Grade() << " "
+                      << (record.isCleared ? "cleared" : "failed") << std::endl;
             if (visitsDone >= visitCount) {
                 finishing = true;
                 finishScene = scene;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <set>
 
+#include "core/main_scene.h"
 #include "engine/assets/assets.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
@@ -19,10 +21,13 @@ class AppManagerTest : public GameFixture {
   protected:
     AppManager* app = nullptr;
     std::string requested;
+    // The mini-games whose scenes this "build" has.
+    std::vector<int> builtGames{1, 2, 3, 4, 5};
 
     void SetUp() override {
         GameFixture::SetUp();
-        for (int g = 1; g <= 5; ++g)
+        engine::Random::Seed(12);
+        for (int g : builtGames)
             world.RegisterScene(AppManager::SceneNameOf(g), [](engine::Scene&) {});
         engine::GameObject* root = world.CreateGameObject("app");
         world.DontDestroyOnLoad(root);  // the routing loads scenes around it
@@ -69,6 +74,7 @@ class AppManagerTest : public GameFixture {
 };
 
 TEST_F(AppManagerTest, FreshInstallChoosesAGameCoveringLevelOne) {
+    engine::Random::Seed(2024);
     app->game2StageList = std::vector<MasterGame2StageData>{Row<MasterGame2StageData>(21, 5, 100)};
     std::set<int> chosen;
     for (int i = 0; i < 40; ++i) {
@@ -117,21 +123,78 @@ TEST_F(AppManagerTest, OnlyEligibleGameBeingThePreviousFallsBackToGameOne) {
 }
 
 TEST_F(AppManagerTest, LevelStaysWithinBounds) {
-    Store(999, 1, 11, true);
-    Route();
-    EXPECT_EQ(Stored().level, 999);
-    Store(0, 2, 21, false);
-    Route();
-    EXPECT_EQ(Stored().level, 1);
+    struct Case {
+        int stored;
+        bool cleared;
+        int expected;
+    };
+    for (Case c :
+         {Case{999, true, 999}, Case{998, true, 999}, Case{0, false, 1}, Case{INT_MAX, true, 999},
+          Case{INT_MAX, false, 999}, Case{INT_MIN, true, 1}, Case{-5, true, 1}}) {
+        Store(c.stored, 2, 21, c.cleared);
+        Route();
+        EXPECT_EQ(Stored().level, c.expected) << "stored " << c.stored << " cleared " << c.cleared;
+    }
 }
 
-TEST_F(AppManagerTest, UnknownGameInTheRecordIsANewChoice) {
-    Store(4, 9, 0, false);
-    std::string scene = Route();
-    template_::SaveData s = Stored();
-    EXPECT_GE(s.gameType, 1);
-    EXPECT_LE(s.gameType, 5);
-    EXPECT_EQ(scene, AppManager::SceneNameOf(s.gameType));
+TEST_F(AppManagerTest, UnknownGameInTheRecordIsANewChoiceForTheStoredLevel) {
+    for (int gameType : {9, -1, 6, INT_MIN}) {
+        Store(60, gameType, 3, false);
+        engine::LogCapture warnings;
+        std::string scene = Route();
+        template_::SaveData s = Stored();
+        EXPECT_GE(s.gameType, 1) << "record game " << gameType;
+        EXPECT_LE(s.gameType, 5) << "record game " << gameType;
+        EXPECT_EQ(s.stageId, s.gameType * 10 + 1);
+        EXPECT_EQ(s.level, 60) << "a new choice is no clear";
+        EXPECT_EQ(scene, AppManager::SceneNameOf(s.gameType));
+        EXPECT_EQ(warnings.Count(engine::LogType::Warning), 1) << "record game " << gameType;
+        EXPECT_EQ(warnings.Count(engine::LogType::Error), 0) << "record game " << gameType;
+    }
+}
+
+TEST_F(AppManagerTest, NewPlayerChoosesWithoutAWarning) {
+    Store(1, 0, 0, false);
+    engine::LogCapture warnings;
+    Route();
+    EXPECT_EQ(warnings.Count(engine::LogType::Warning), 0);
+}
+
+// A build that has the scenes of games 1 to 3 only, though all five tables
+// cover every level (a table can ship ahead of its game).
+class PartialBuildTest : public AppManagerTest {
+  protected:
+    PartialBuildTest() { builtGames = {1, 2, 3}; }
+};
+
+TEST_F(PartialBuildTest, RecordOfAGameNotBuiltIsANewChoiceAmongTheBuiltOnes) {
+    std::set<int> chosen;
+    for (int i = 0; i < 30; ++i) {
+        // A save from a build that has game 4, its stage not cleared.
+        Store(60, 4, 3, false);
+        engine::LogCapture warnings;
+        std::string scene = Route();
+        template_::SaveData s = Stored();
+        EXPECT_EQ(warnings.Count(engine::LogType::Warning), 1);
+        EXPECT_TRUE(warnings.Contains(engine::LogType::Warning, "4"));
+        EXPECT_EQ(s.level, 60);
+        EXPECT_FALSE(s.isCleared);
+        EXPECT_EQ(scene, AppManager::SceneNameOf(s.gameType));
+        EXPECT_EQ(s.stageId, s.gameType * 10 + 1);
+        chosen.insert(s.gameType);
+    }
+    EXPECT_EQ(chosen, (std::set<int>{1, 2, 3}));
+}
+
+TEST_F(PartialBuildTest, AClearNeverDrawsAGameThatIsNotBuilt) {
+    std::set<int> chosen;
+    for (int i = 0; i < 30; ++i) {
+        Store(10, 2, 21, true);
+        std::string scene = Route();
+        EXPECT_EQ(scene, AppManager::SceneNameOf(Stored().gameType));
+        chosen.insert(Stored().gameType);
+    }
+    EXPECT_EQ(chosen, (std::set<int>{1, 3}));
 }
 
 TEST_F(AppManagerTest, MissingTableIsNotACandidate) {
@@ -159,3 +222,60 @@ TEST_F(AppManagerTest, GameClearMarksTheStoredRecord) {
 }
 
 }  // namespace
+
+// The real build: whatever mini-games it has, a record naming one it can't
+// play still leads into a mini-game scene.
+class RoutingTest : public GameFixture {};
+
+TEST_F(RoutingTest, RecordOfAnUnplayableGameStillReachesAMiniGame) {
+    for (int gameType : {4, 9, -1}) {
+        template_::SaveData record;
+        record.level = 60;
+        record.gameType = gameType;
+        record.stageId = 3;
+        ASSERT_TRUE(record.Save());
+        AppManager* app = AppManager::Instance();
+        if (!app) Boot("Game");
+        if (app) world.LoadScene("Game");
+        Step(3);
+        template_::SaveData s;
+        s.Load();
+        ASSERT_NE(AppManager::SceneNameOf(s.gameType), nullptr) << "record game " << gameType;
+        EXPECT_EQ(ActiveScene(), AppManager::SceneNameOf(s.gameType)) << "record game " << gameType;
+        EXPECT_EQ(s.level, 60);
+        EXPECT_FALSE(log.Contains(engine::LogType::Error, "couldn't be loaded"));
+    }
+}
+
+TEST_F(RoutingTest, MiniGameStartedDirectlyIsRecordedAsTheVisitPlayed) {
+    struct Case {
+        const char* what;
+        template_::SaveData stored;
+        int level, stageId;
+    };
+    auto record = [](int level, int gameType, int stageId, bool cleared) {
+        template_::SaveData s;
+        s.level = level;
+        s.gameType = gameType;
+        s.stageId = stageId;
+        s.isCleared = cleared;
+        return s;
+    };
+    // Game 1's table: stage 1 alone covers level 1, stage 3 alone covers 40.
+    for (Case c : {Case{"fresh player", record(1, 0, 0, false), 1, 1},
+                   Case{"another game's visit", record(40, 2, 7, false), 40, 3},
+                   Case{"this game's visit goes on", record(40, 1, 99, false), 40, 99},
+                   Case{"cleared visit raises the level", record(39, 1, 2, true), 40, 3}}) {
+        ASSERT_TRUE(c.stored.Save());
+        MainScene::nextSceneName = "Game1_CatchTheLaundry";
+        world.LoadScene("Main");
+        Step(3);
+        ASSERT_EQ(ActiveScene(), "Game1_CatchTheLaundry") << c.what;
+        template_::SaveData s;
+        s.Load();
+        EXPECT_EQ(s.gameType, 1) << c.what;
+        EXPECT_EQ(s.level, c.level) << c.what;
+        EXPECT_EQ(s.stageId, c.stageId) << c.what;
+        EXPECT_FALSE(s.isCleared) << c.what;
+    }
+}

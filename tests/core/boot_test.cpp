@@ -4,10 +4,12 @@
 #include "app_system/thread_manager.h"
 #include "core/game_registry.h"
 #include "core/game_setting.h"
+#include "core/game_setting_asset.h"
 #include "core/game_variant.h"
 #include "core/i_game_registry.h"
 #include "core/scene_base.h"
 #include "engine/time/time.h"
+#include "engine/tween/tween.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -29,7 +31,23 @@ struct FakeService : engine::Component, IGameRegistry {
     void Shutdown() override {}
 };
 
-class BootTest : public GameFixture {};
+// Boots with a settings asset whose frame rate and worker cap differ from the
+// engine's and the manager's own defaults, from a device with vertical sync
+// on, so each value can only come from the hand-off.
+class BootTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        DefaultGameSettingAsset()->FrameRate = 30;
+        DefaultGameSettingAsset()->MaxThreadCount = 3;
+        world.time.vSyncCount = 1;
+    }
+    void TearDown() override {
+        DefaultGameSettingAsset()->FrameRate = GameSetting{}.FrameRate;
+        DefaultGameSettingAsset()->MaxThreadCount = GameSetting{}.MaxThreadCount;
+        GameFixture::TearDown();
+    }
+};
 
 TEST_F(BootTest, BootGoesThroughMainToTitle) {
     Boot();
@@ -39,10 +57,11 @@ TEST_F(BootTest, BootGoesThroughMainToTitle) {
     EXPECT_EQ(registry->gameObject().GetScene(), &world.GetPersistentScene());
     EXPECT_EQ(engine::Log::GetFilter(), engine::LogType::Warning);
     EXPECT_EQ(GameRegistry::GCCount(), 0);
-    EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
+    EXPECT_EQ(engine::Time::TargetFrameRate(), 30);
     EXPECT_EQ(engine::Time::VSyncCount(), 0);
     ASSERT_NE(app_system::ThreadManager::Instance(), nullptr);
-    EXPECT_EQ(app_system::ThreadManager::Instance()->MaxThreadCount(), 8);
+    EXPECT_EQ(app_system::ThreadManager::Instance()->MaxThreadCount(), 3);
+    EXPECT_TRUE(engine::Tween::IsInitialized());
 }
 
 // A root object with services in a known tree; set-up visits it in hierarchy order.
@@ -62,7 +81,9 @@ struct RegistryFixture : ::testing::Test {
         GameObject* off = world.CreateGameObject("off", &root->transform);
         hidden = off->AddComponent<FakeService>("hidden");
         off->SetActive(false);
+        threads = root->AddComponent<app_system::ThreadManager>();
     }
+    app_system::ThreadManager* threads = nullptr;
     void TearDown() override { engine::Log::SetFilter(engine::LogType::Info); }
 };
 
@@ -77,15 +98,36 @@ TEST_F(RegistryFixture, SetupFansOutInHierarchyOrderAndAcceptsRepeats) {
     EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
 }
 
+TEST_F(RegistryFixture, EverySetupSetsTheWorkerCapAndInitialisesTweens) {
+    // A tween made before any set-up runs in a library that isn't initialised yet.
+    engine::Tween::Float(nullptr, 0.0f, 1.0f, 1.0f, engine::Ease::Linear, [](float) {});
+    engine::Tween::SetDefaultEase(engine::Ease::Linear);
+    ASSERT_FALSE(engine::Tween::IsInitialized());
+    GameSetting first, second;
+    first.MaxThreadCount = 3;
+    second.MaxThreadCount = 5;
+    registry->SetupGameSetting(&first);
+    EXPECT_EQ(threads->MaxThreadCount(), 3);
+    EXPECT_TRUE(engine::Tween::IsInitialized());
+    EXPECT_EQ(engine::Tween::DefaultEase(), engine::Ease::OutQuad) << "the library's defaults";
+    engine::Tween::SetDefaultEase(engine::Ease::Linear);
+    registry->SetupGameSetting(&second);
+    EXPECT_EQ(threads->MaxThreadCount(), 5);
+    EXPECT_EQ(engine::Tween::DefaultEase(), engine::Ease::OutQuad) << "initialised again";
+    EXPECT_EQ(engine::Tween::ActiveCount(), 1) << "running tweens go on";
+}
+
 TEST_F(RegistryFixture, MissingSettingIsAnErrorAndChangesNothing) {
     GameSetting s;
     s.FrameRate = 30;
+    s.MaxThreadCount = 3;
     registry->SetupGameSetting(&s);
     engine::LogCapture log;
     registry->SetupGameSetting(nullptr);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "No GameSetting!"));
     EXPECT_EQ(a->setups, 1);
     EXPECT_EQ(engine::Time::TargetFrameRate(), 30);
+    EXPECT_EQ(threads->MaxThreadCount(), 3);
 }
 
 TEST_F(RegistryFixture, SecondRootObjectDestroysItself) {

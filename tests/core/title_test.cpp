@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -36,16 +37,27 @@ TEST_F(TitleTest, StartButtonSitsWhereTheThumbIsAndLeadsIntoTheGame) {
     EXPECT_EQ(loadedScenes[3], "Game1_CatchTheLaundry");
 }
 
+// Every source now sounding the title music, wherever it sits.
+std::vector<engine::AudioSource*> TitleMusicSources(engine::World& world) {
+    std::vector<engine::AudioSource*> playing;
+    for (engine::AudioSource* s : world.FindAll<engine::AudioSource>())
+        if (s->IsPlaying() && s->Clip() && s->Clip()->Name().ends_with("BGM_001"))
+            playing.push_back(s);
+    return playing;
+}
+
 TEST_F(TitleTest, EnteringTheTitleRestartsItsMusic) {
     Boot();
     Step();
-    SoundManager* sound = SoundManager::Instance();
     StepSeconds(3.0f);
-    sound->ClearPlayHistory();
+    ASSERT_EQ(TitleMusicSources(world).size(), 1u);
+    ASSERT_GT(TitleMusicSources(world).front()->Time(), 2.5);
     world.LoadScene("Title");
     Step(2);
-    EXPECT_TRUE(sound->WasPlayed<template_::BGMContainer>("BGM_001"));
-    EXPECT_TRUE(sound->IsPlaying<template_::BGMContainer>("BGM_001"));
+    // One track, heard again from its start: not a second copy over the first.
+    std::vector<engine::AudioSource*> playing = TitleMusicSources(world);
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_LT(playing.front()->Time(), 0.1);
 }
 
 }  // namespace

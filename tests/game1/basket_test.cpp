@@ -99,13 +99,29 @@ TEST_F(BasketTest, DragMovesWithinTheBandAndTiltsThenSettles) {
 }
 
 TEST_F(BasketTest, PressDuringADragChangesNothing) {
-    engine::ScriptedPointer::Press({100, 100});
+    // A drag under way: the basket has moved and leans.
+    glm::vec2 p{270, 200};
+    engine::ScriptedPointer::Press(p);
     world.Step(kFrame);
-    glm::vec3 pos = basket->transform().GetPosition();
-    world.input.down = true;  // a second press reported mid-drag
+    for (int i = 0; i < 5; ++i) {
+        p.x += 6;
+        engine::ScriptedPointer::MoveTo(p);
+        world.Step(kFrame);
+    }
+    const glm::vec3 pos = basket->transform().GetPosition();
+    const float angle = basket->angleY;
+    const glm::vec3 lastPointer = basket->mousePosition;
+    ASSERT_NE(angle, 0.0f);
+    // The finger has moved on when a second press is reported mid-drag (the
+    // pointer layer itself never reports one, so the frame is set by hand).
+    world.input.position = p + glm::vec2(40, 0);
+    world.input.down = true;
     world.input.held = true;
     basket->Update();
     EXPECT_EQ(basket->transform().GetPosition(), pos);
+    EXPECT_EQ(basket->angleY, angle);
+    EXPECT_EQ(Tilt(), angle);
+    EXPECT_EQ(basket->mousePosition, lastPointer) << "the drag still measures from its last frame";
     EXPECT_TRUE(basket->isDrag);
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/app_manager.h"
+#include "engine/anim/animator.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/label.h"
 #include "game1/basket_controller.h"
+#include "game1/catch_effect.h"
 #include "game1/cloth_fall.h"
 #include "game1/game1_scene.h"
 #include "game1/game1_views.h"
@@ -104,6 +107,37 @@ TEST_F(Game1VisitTest, DoubleResultTapInOneFrameRaisesTheLevelOnce) {
     record.Load();
     EXPECT_EQ(record.level, 13);
     EXPECT_EQ(ActiveScene(), "Game3_IronTheLaundry");
+}
+
+TEST_F(Game1VisitTest, CatchAndClearShowTheirEffectsInTheBuiltScene) {
+    StepSeconds(0.5f);
+    Tap(center);
+    ASSERT_EQ(scene->currentStatus, Game1Scene::GameStatus::Main);
+    BasketController* basket = scene->basketController;
+    ASSERT_NE(basket->stateMachine, nullptr);
+    ASSERT_NE(basket->catchEffect, nullptr);
+    PlayUntilCaught(1);
+    ASSERT_EQ(basket->GetClothNum(), 1);
+    EXPECT_TRUE(basket->stateMachine->GetCurrentAnimatorStateInfo(0).IsName("In"));
+    const CatchEffect& burst = *basket->catchEffect;
+    auto shown = burst.emojiEffect->GetComponent<engine::ParticleSystemRenderer>()
+                     ->GetMaterial()
+                     ->GetMainTexture();
+    EXPECT_NE(std::find(burst.emojiList.begin(), burst.emojiList.end(), shown),
+              burst.emojiList.end())
+        << "one of the scene's emoji";
+
+    PlayUntilCaught(4);
+    ASSERT_EQ(scene->currentStatus, Game1Scene::GameStatus::Clear);
+    const Game1ResultEffect& result = *scene->resultView->resultEffect;
+    auto great = std::find_if(result.emojiList.begin(), result.emojiList.end(), [](const auto& e) {
+        return e.evaluation == Game1ResultEffect::GameEvaluation::Great;
+    });
+    ASSERT_NE(great, result.emojiList.end()) << "the scene has an emoji for its only grade";
+    EXPECT_EQ(result.emojiEffect->GetComponent<engine::ParticleSystemRenderer>()
+                  ->GetMaterial()
+                  ->GetMainTexture(),
+              great->emoji);
 }
 
 }  // namespace

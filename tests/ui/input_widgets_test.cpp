@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/ui_test_util.h"
+#include "support/case_name.h"
 #include "ui/button_extention.h"
 #include "ui/input_event_adapter.h"
 #include "ui/long_press_button.h"
@@ -106,8 +107,10 @@ TEST_F(LongPressTest, FiredLongPressTakesTheClickAwayFromTheControl) {
 }
 
 struct DpiCase {
+    const char* name;
     float dpi;
     int threshold;
+    friend void PrintTo(const DpiCase& c, std::ostream* os) { *os << c.name; }
 };
 class InputEventAdapterTest : public UiTest, public ::testing::WithParamInterface<DpiCase> {};
 
@@ -125,8 +128,10 @@ TEST_P(InputEventAdapterTest, DragThresholdScalesWithDensity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Densities, InputEventAdapterTest,
-                         ::testing::Values(DpiCase{240, 7}, DpiCase{480, 14}, DpiCase{0, 7},
-                                           DpiCase{120, 4}, DpiCase{103, 3}));
+                         ::testing::Values(DpiCase{"Dpi240", 240, 7}, DpiCase{"Dpi480", 480, 14},
+                                           DpiCase{"UnknownDpi", 0, 7}, DpiCase{"Dpi120", 120, 4},
+                                           DpiCase{"Dpi103RoundsDown", 103, 3}),
+                         CaseName());
 
 TEST_F(UiTest, InputEventAdapterSetsUpAtCreation) {
     world.screen.dpi = 480;
@@ -199,10 +204,17 @@ TEST_F(TabControllerTest, ShownPageMarksItsTabAndAClickSwitchesPages) {
     EXPECT_TRUE(Tab(0).tabButton->gameObject().ActiveSelf());
 }
 
+// Without a list (or with an empty one) the controller starts quietly; the
+// test build checks every access to an absent list.
 TEST_F(UiTest, TabControllerWithoutTabsDoesNothing) {
-    auto* controller = engine::CreateGameObject("tabs")->AddComponent<app_system::TabController>();
-    Step();
-    EXPECT_FALSE(controller->tabContents.has_value());
+    engine::LogCapture log;
+    engine::CreateGameObject("absent")->AddComponent<app_system::TabController>();
+    engine::CreateGameObject("empty")
+        ->AddComponent<app_system::TabController>()
+        ->tabContents.emplace();
+    Step(2);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_EQ(log.Count(engine::LogType::Exception), 0);
 }
 
 TEST_F(UiTest, ButtonExtentionEnabled) {

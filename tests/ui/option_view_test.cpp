@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "app_system/application_util.h"
+#include "engine/assets/assets.h"
+#include "engine/audio/audio_source.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/toggle.h"
@@ -20,6 +25,15 @@ class OptionViewTest : public GameFixture {
         world.BeginConstruction();
         view = BuildOptionView(ui_factory::Canvas("Canvas", 5));
         world.EndConstruction();
+    }
+    // Taps the middle of the button that carries `label`, as a finger would.
+    void TapButtonOf(engine::Label* label) {
+        ASSERT_NE(label, nullptr);
+        auto* button =
+            label->transform().GetParent()->gameObject().GetComponent<engine::RectTransform>();
+        ASSERT_NE(button, nullptr);
+        engine::Rect r = button->GetScreenRect();
+        Tap({r.x + r.width / 2, r.y + r.height / 2});
     }
     template_::OptionData Stored() {
         template_::OptionData o;
@@ -46,33 +60,75 @@ TEST_F(OptionViewTest, StartsHiddenAndFirstShowCreatesTheRecordWithSoundOn) {
 
 TEST_F(OptionViewTest, SwitchingMusicOffMutesAndSavesAtOnce) {
     SoundManager* sound = SoundManager::Instance();
-    sound->Play<template_::BGMContainer>("BGM_001");
+    engine::AudioSource* music = sound->Play<template_::BGMContainer>("BGM_001");
+    ASSERT_NE(music, nullptr);
+    Step();
     view->Show();
     view->settingDialog.BGMToggle->SetIsOn(false);
+    // The track that is sounding goes silent at once (muted, not stopped).
+    EXPECT_TRUE(music->mute);
+    EXPECT_TRUE(music->IsPlaying());
     EXPECT_TRUE(sound->IsMute<template_::BGMContainer>());
     EXPECT_TRUE(Stored().isMuteBgm);
     EXPECT_FALSE(Stored().isMuteSe);
+
+    engine::AudioSource* effect = sound->Play<template_::SEContainer>("SE_001");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->mute);
     view->settingDialog.SEToggle->SetIsOn(false);
+    EXPECT_TRUE(effect->mute);
+    EXPECT_TRUE(music->mute) << "music stays muted";
     EXPECT_TRUE(sound->IsMute<template_::SEContainer>());
     EXPECT_TRUE(Stored().isMuteSe);
+
+    view->settingDialog.BGMToggle->SetIsOn(true);
+    EXPECT_FALSE(music->mute);
+    EXPECT_FALSE(Stored().isMuteBgm);
 }
 
 TEST_F(OptionViewTest, DesktopUsesTheNonIPhoneAddressAndTerms) {
-    EXPECT_EQ(view->UserPolicyFilePath(), "Option/TermsOfService_GooglePlay_EN");
-    EXPECT_NE(view->ContactUrl().find("platform=android"), std::string::npos);
-    EXPECT_EQ(view->ContactUrl().rfind("https://", 0), 0u);
+    std::vector<std::string> opened;
+    app_system::ApplicationUtil::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    auto config = nlohmann::json::parse(*engine::Assets::LoadText("Config/option"));
+    view->Show();
+    Step();
+    TapButtonOf(view->settingDialog.ContactLabel);
+    app_system::ApplicationUtil::SetUrlOpener({});
+    EXPECT_EQ(opened, std::vector<std::string>{config["AndroidContactUrl"].get<std::string>()});
+
+    TapButtonOf(view->settingDialog.UserPolicyLabel);
+    ASSERT_TRUE(view->scrollDialog.Root->ActiveSelf());
+    const std::string shown = view->scrollDialog.messageRichLabel->GetText();
+    EXPECT_TRUE(shown == engine::Assets::LoadText("Option/TermsOfService_GooglePlay_EN"))
+        << "the non-iPhone terms";
+    EXPECT_FALSE(shown == engine::Assets::LoadText("Option/TermsOfService_AppStore_EN"));
 }
 
 TEST_F(OptionViewTest, DocumentPanelStartsAtTheTopWithTheMarginRule) {
     view->Show();
-    view->OnClickPrivacyPolicyButton();
+    Step();
+    TapButtonOf(view->settingDialog.PrivacyPolicyLabel);
+    ASSERT_TRUE(view->scrollDialog.Root->ActiveSelf());
+    // The player reads on to the end and closes the document.
+    engine::ScrollRect* scroll = view->scrollDialog.ScrollView;
+    scroll->SetVerticalNormalizedPosition(0.0f);
+    Step();
+    ASSERT_LT(scroll->GetVerticalNormalizedPosition(), 0.5f);
+    TapButtonOf(view->scrollDialog.CloseLabel);
+    StepSeconds(0.5f);
+    ASSERT_FALSE(view->scrollDialog.Root->ActiveSelf());
+
+    TapButtonOf(view->settingDialog.PrivacyPolicyLabel);
     EXPECT_TRUE(view->scrollDialog.Root->ActiveSelf());
     EXPECT_TRUE(view->settingDialog.Root->ActiveSelf());
     std::string text = view->scrollDialog.messageRichLabel->GetText();
     EXPECT_NE(text.find("Privacy Policy"), std::string::npos);
     EXPECT_FLOAT_EQ(view->scrollDialog.messageRichLabel->GetMargin().bottom,
                     PelmarOptionView::Utf16Length(text) * 0.028f);
-    EXPECT_FLOAT_EQ(view->scrollDialog.ScrollView->GetVerticalNormalizedPosition(), 1.0f);
+    EXPECT_FLOAT_EQ(scroll->GetVerticalNormalizedPosition(), 1.0f) << "shown again from the top";
 }
 
 TEST(OptionViewMarginTest, CountsUtf16Units) {

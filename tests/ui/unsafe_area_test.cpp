@@ -2,6 +2,7 @@
 
 #include "engine/ui/safe_area_fitter.h"
 #include "engine/ui/ui_test_util.h"
+#include "support/case_name.h"
 #include "ui/unsafe_area_anchor.h"
 #include "ui/unsafe_area_mask.h"
 
@@ -75,10 +76,12 @@ class UnsafeAreaTest : public UiTest {
 };
 
 struct WidthCase {
+    const char* name;
     float distance;  // pixels
     float scale;
     float width;  // canvas units
     bool masked;
+    friend void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MaskWidthTest : public UnsafeAreaTest, public ::testing::WithParamInterface<WidthCase> {};
@@ -98,10 +101,12 @@ TEST_P(MaskWidthTest, BarWidthIsTheDistanceInCanvasUnits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, MaskWidthTest,
-                         ::testing::Values(WidthCase{0, 1, 0, false},
-                                           WidthCase{0.5f, 1, 0.5f, false},
-                                           WidthCase{-3, 1, -3, true}, WidthCase{60, 2, 30, true},
-                                           WidthCase{44, 1, 44, true}));
+                         ::testing::Values(WidthCase{"NoDistance", 0, 1, 0, false},
+                                           WidthCase{"UnderAPixel", 0.5f, 1, 0.5f, false},
+                                           WidthCase{"Negative", -3, 1, -3, true},
+                                           WidthCase{"HalvedByScale2", 60, 2, 30, true},
+                                           WidthCase{"Pixels44AtScale1", 44, 1, 44, true}),
+                         CaseName());
 
 TEST_F(UnsafeAreaTest, ViewPortWidthIsTheBarsShareOfTheScreen) {
     world.screen.width = 1200;

@@ -15,7 +15,6 @@ namespace {
 constexpr Ease LIBRARY_DEFAULT_EASE = Ease::OutQuad;
 
 Ease defaultEase = LIBRARY_DEFAULT_EASE;
-bool initialized = false;
 // Ids are unique for the whole process, so a handle kept from an earlier
 // world never names a tween of a later one.
 uint64_t nextTweenId = 1;
@@ -102,12 +101,13 @@ void Tween::Init() {
     defaultEase = LIBRARY_DEFAULT_EASE;
     if (TweenSystem* system = CurrentSystem()) {
         system->Reserve(64);
-        initialized = true;
+        system->MarkInitialized();
     }
 }
 
 bool Tween::IsInitialized() {
-    return initialized && ExistingSystem() != nullptr;
+    TweenSystem* system = ExistingSystem();
+    return system && system->IsInitialized();
 }
 
 Ease Tween::DefaultEase() {

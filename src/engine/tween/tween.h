@@ -60,6 +60,7 @@ class Tween {
     // Makes the current world's tween system and restores the default
     // settings; safe to call at every scene load (running tweens go on).
     static void Init();
+    // Whether Init has run for the current world.
     static bool IsInitialized();
     // Ease::Default resolves to this when a tween is made.
     static Ease DefaultEase();

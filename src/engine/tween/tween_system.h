@@ -41,6 +41,9 @@ class TweenSystem : public System {
     bool HasTarget(const Object* target) const;
     int ActiveCount() const;
     void Reserve(size_t capacity) { tweens_.reserve(capacity); }
+    // Set by Tween::Init: this world's tweens run with the library's settings.
+    void MarkInitialized() { initialized_ = true; }
+    bool IsInitialized() const { return initialized_; }
 
     void LateUpdate(float deltaTime) override;
     int Order() const override { return 10; }
@@ -55,6 +58,7 @@ class TweenSystem : public System {
     // their callbacks run.
     std::vector<Record> pending_;
     bool updating_ = false;
+    bool initialized_ = false;
 };
 
 }  // namespace engine

@@ -237,6 +237,7 @@ TEST_P(ShowcaseTest, SceneRendersAndIsSaved) {
 }
 
 // 9:16 and 9:19.5.
-INSTANTIATE_TEST_SUITE_P(Aspects, ShowcaseTest, ::testing::Values(960, 1170));
+INSTANTIATE_TEST_SUITE_P(Aspects, ShowcaseTest, ::testing::Values(960, 1170),
+                         [](const auto& info) { return "540x" + std::to_string(info.param); });
 
 }  // namespace

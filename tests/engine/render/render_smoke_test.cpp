@@ -21,6 +21,16 @@
 #include "engine/render/renderer.h"
 #include "engine/render/text_layout.h"
 
+namespace engine {
+// Test lists and failures name the graphics API by its short name.
+inline const char* ApiName(GraphicsApi api) {
+    return api == GraphicsApi::OpenGL33 ? "Gl33" : "Gles30";
+}
+inline void PrintTo(GraphicsApi api, std::ostream* os) {
+    *os << ApiName(api);
+}
+}  // namespace engine
+
 namespace {
 
 using namespace engine;
@@ -268,8 +278,6 @@ TEST_P(RenderSmokeTest, ParticlesAndLinesDraw) {
 
 INSTANTIATE_TEST_SUITE_P(Apis, RenderSmokeTest,
                          ::testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
-                         [](const auto& info) {
-                             return info.param == GraphicsApi::OpenGL33 ? "Gl33" : "Gles30";
-                         });
+                         [](const auto& info) { return ApiName(info.param); });
 
 }  // namespace

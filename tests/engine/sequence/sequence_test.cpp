@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ TEST_F(SequenceTest, NestedSequenceRunsAtOnceAndOuterContinuesWhenItEnds) {
 struct StopCase {
     const char* name;
     std::function<void(World&, GameObject&, Owner&, SequenceHandle)> stop;
+    friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SequenceStopTest : public SequenceTest, public ::testing::WithParamInterface<StopCase> {};
@@ -175,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"destroy", [](World& w, GameObject& o, Owner&, SequenceHandle) { w.Destroy(&o); }},
         StopCase{"all",
                  [](World&, GameObject&, Owner& c, SequenceHandle) { c.StopAllSequences(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(SequenceTest, InactiveOwnerCannotStart) {
     LogCapture log;

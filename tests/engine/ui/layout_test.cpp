@@ -2,6 +2,7 @@
 
 #include "engine/ui/layout_group.h"
 #include "engine/ui/safe_area_fitter.h"
+#include "support/case_name.h"
 #include "ui_test_util.h"
 
 using engine::Rect;
@@ -17,9 +18,11 @@ void ExpectRect(const Rect& r, float x, float y, float w, float h) {
 }
 
 struct ScaleCase {
+    const char* name;
     int width, height;
     float match;
     float expected;
+    friend void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CanvasScaleTest : public UiTest, public ::testing::WithParamInterface<ScaleCase> {};
@@ -37,13 +40,15 @@ TEST_P(CanvasScaleTest, BlendsWidthAndHeightRatiosGeometrically) {
                -c.height / (2 * c.expected), c.width / c.expected, c.height / c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaleTest,
-                         ::testing::Values(ScaleCase{1080, 1920, 0.0f, 1.0f},
-                                           ScaleCase{540, 960, 0.0f, 0.5f},
-                                           ScaleCase{1080, 2400, 0.0f, 1.0f},
-                                           ScaleCase{1080, 2400, 1.0f, 1.25f},
-                                           // twice as wide, as tall: halfway is sqrt(2)
-                                           ScaleCase{2160, 1920, 0.5f, 1.41421356f}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CanvasScaleTest,
+    ::testing::Values(ScaleCase{"Reference1080x1920", 1080, 1920, 0.0f, 1.0f},
+                      ScaleCase{"Half540x960", 540, 960, 0.0f, 0.5f},
+                      ScaleCase{"Tall1080x2400ByWidth", 1080, 2400, 0.0f, 1.0f},
+                      ScaleCase{"Tall1080x2400ByHeight", 1080, 2400, 1.0f, 1.25f},
+                      // twice as wide, as tall: halfway is sqrt(2)
+                      ScaleCase{"Wide2160x1920Halfway", 2160, 1920, 0.5f, 1.41421356f}),
+    CaseName());
 
 struct ExpandCase {
     const char* name;
