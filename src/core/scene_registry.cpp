@@ -7,10 +7,12 @@ void BuildMainScene(engine::Scene& scene);
 void BuildTitleScene(engine::Scene& scene);
 void BuildGameScene(engine::Scene& scene);
 void BuildGame1Scene(engine::Scene& scene);
+void BuildGame4Scene(engine::Scene& scene);
 
 void RegisterGameScenes(engine::World& world) {
     world.RegisterScene("Main", BuildMainScene);
     world.RegisterScene("Title", BuildTitleScene);
     world.RegisterScene("Game", BuildGameScene);
     world.RegisterScene("Game1_CatchTheLaundry", BuildGame1Scene);
+    world.RegisterScene("Game4_ThrowHanger", BuildGame4Scene);
 }
