@@ -37,8 +37,7 @@ glm::vec3 BezierCurveLine::ControlPositionFor(glm::vec3 offset) const {
 }
 
 glm::vec3 BezierCurveLine::GetPosition(float rate) const {
-    return GetSampleCurve(WorldOf(startPosition), WorldOf(endPosition), GetControlPosition(),
-                          rate);
+    return GetSampleCurve(WorldOf(startPosition), WorldOf(endPosition), GetControlPosition(), rate);
 }
 
 void BezierCurveLine::Update() {
@@ -51,7 +50,7 @@ void BezierCurveLine::Update() {
     line->SetPositionCount(count);
     line->SetPosition(0, start);
     for (int k = 1; k <= middlePoints; ++k)
-        line->SetPosition(k, GetSampleCurve(start, end, control,
-                                            static_cast<float>(k) / (middlePoints + 1)));
+        line->SetPosition(
+            k, GetSampleCurve(start, end, control, static_cast<float>(k) / (middlePoints + 1)));
     line->SetPosition(count - 1, end);
 }

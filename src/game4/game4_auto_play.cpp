@@ -85,8 +85,7 @@ class Game4AutoPlay : public AutoPlayStrategy {
         if (!holding) {
             const game4_planner::Plan plan = game4_planner::ChooseBend(controller);
             // A drag of dx world units at depth 10 bends by -4.5 dx.
-            const float worldShift =
-                -(plan.bend + AimError()) / Game4GameController::BEND_PER_UNIT;
+            const float worldShift = -(plan.bend + AimError()) / Game4GameController::BEND_PER_UNIT;
             finger = {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.3f};
             const float depth = Game4GameController::POINTER_DEPTH;
             const float perPixel =

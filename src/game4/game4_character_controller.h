@@ -13,9 +13,9 @@ class Animator;
 
 class Game4CharacterController : public engine::Component {
   public:
-    engine::GameObject* root = nullptr;         // the body, turned by RotateY
-    engine::Transform* hangerRoot = nullptr;    // the hand
-    engine::Animator* stateMachine = nullptr;   // may be absent
+    engine::GameObject* root = nullptr;        // the body, turned by RotateY
+    engine::Transform* hangerRoot = nullptr;   // the hand
+    engine::Animator* stateMachine = nullptr;  // may be absent
 
     engine::Transform* HangerRoot() const { return hangerRoot; }
 

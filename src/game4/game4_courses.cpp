@@ -86,9 +86,9 @@ const std::vector<CourseLayout>& Layouts() {
               {SHRUB, 1, 0.55f, 1.9f}},
              {{CRATES, 0, 0.4f, 0.1f, 20.0f},
               {SHRUB, 0, 0.6f, 2.0f},
-              {BARREL, 1, 0.35f, -1.2f},
-              {BARREL, 1, 0.6f, 0.3f},
-              {CRATES, 1, 0.62f, 2.2f, -12.0f}},
+              {BARREL, 1, 0.3f, -1.6f},
+              {BARREL, 1, 0.6f, -0.35f},
+              {CRATES, 1, 0.62f, 2.7f, -12.0f}},
          }},
         {"CourseFour",
          {{0.0f, 0.0f}, {-1.1f, 5.0f}, {0.6f, 10.0f}, {-0.5f, 15.2f}},
@@ -124,9 +124,10 @@ Game4GameController* BuildCourse(const CourseLayout& layout) {
     // Characters face the one they throw to; while waiting to catch, their
     // bodies turn toward the one who throws to them.
     for (int i = 0; i < count; ++i) {
-        Game4CharacterController* c =
-            game4_props::Character("Character" + std::to_string(i), SHIRTS[i % 4], &root->transform);
-        const float yaw = i + 1 < count ? YawOf(spots[i], spots[i + 1]) : YawOf(spots[i - 1], spots[i]);
+        Game4CharacterController* c = game4_props::Character("Character" + std::to_string(i),
+                                                             SHIRTS[i % 4], &root->transform);
+        const float yaw =
+            i + 1 < count ? YawOf(spots[i], spots[i + 1]) : YawOf(spots[i - 1], spots[i]);
         c->transform().localPosition = Ground(spots[i]);
         c->transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
         if (i > 0) c->RotateY(YawOf(spots[i], spots[i - 1]) - yaw);
@@ -137,15 +138,15 @@ Game4GameController* BuildCourse(const CourseLayout& layout) {
         engine::Transform& thrower = controller->characterList[i]->transform();
         const glm::vec3 start = thrower.TransformPoint(game4_props::ThrowReleasePoint());
         // The catcher's body is still turned toward the thrower.
-        const glm::vec3 end =
-            controller->characterList[i + 1]->root->transform.TransformPoint(game4_props::CatchPoint());
+        const glm::vec3 end = controller->characterList[i + 1]->root->transform.TransformPoint(
+            game4_props::CatchPoint());
         controller->curveLineList.push_back(
             Curve(i, Node("ThrowStart" + std::to_string(i), start, &root->transform),
                   Node("CatchEnd" + std::to_string(i), end, &root->transform), &root->transform));
-        engine::Transform* stop = Node(
-            "CameraStop" + std::to_string(i),
-            {(spots[i].x + spots[i + 1].x) * 0.5f, CAMERA_HEIGHT, spots[i].y - CAMERA_BACK},
-            &root->transform);
+        engine::Transform* stop =
+            Node("CameraStop" + std::to_string(i),
+                 {(spots[i].x + spots[i + 1].x) * 0.5f, CAMERA_HEIGHT, spots[i].y - CAMERA_BACK},
+                 &root->transform);
         stop->SetLocalEulerAngles({CAMERA_PITCH, 0.0f, 0.0f});
         controller->cameraPositionList.push_back(stop);
         controller->throwAreaList.push_back(layout.throwAreas.at(static_cast<size_t>(i)));

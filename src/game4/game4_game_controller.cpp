@@ -87,8 +87,7 @@ void Game4GameController::Update() {
         const float area = currentIndex < static_cast<int>(throwAreaList.size())
                                ? throwAreaList[static_cast<size_t>(currentIndex)]
                                : 0.0f;
-        controlPointX =
-            std::clamp(controlPointX - BEND_PER_UNIT * dx, -0.5f * area, 0.5f * area);
+        controlPointX = std::clamp(controlPointX - BEND_PER_UNIT * dx, -0.5f * area, 0.5f * area);
         if (BezierCurveLine* curve = CurrentCurve()) curve->SetControlPoint(controlPointX, 0, 0);
         mousePosition = current;
     }

@@ -11,7 +11,8 @@ float Game4ObstacleBarrel::HeadingAwayFrom(glm::vec3 barrel, glm::vec3 from) {
     const glm::vec3 d = barrel - from;
     const glm::vec3 flat(d.x, 0.0f, d.z);
     if (glm::length(flat) < 1e-6f) return 0.0f;
-    const float cosine = std::clamp(glm::dot(glm::normalize(flat), glm::vec3(0, 0, 1)), -1.0f, 1.0f);
+    const float cosine =
+        std::clamp(glm::dot(glm::normalize(flat), glm::vec3(0, 0, 1)), -1.0f, 1.0f);
     const float h = glm::degrees(std::acos(cosine));
     return d.x < 0.0f ? 360.0f - h : h;
 }

@@ -229,8 +229,8 @@ Game4CharacterController* Character(const std::string& name, engine::Color shirt
     engine::GameObject* body = engine::CreateGameObject("Body", &character->transform);
     engine::GameObject* pose = engine::CreateGameObject("Pose", &body->transform);
 
-    MeshObject("Torso", engine::Mesh::Load("Meshes/Game4/body"),
-               Lit("Textures/Game4/shirt", shirt), {0.0f, 0.0f, 0.0f}, &pose->transform);
+    MeshObject("Torso", engine::Mesh::Load("Meshes/Game4/body"), Lit("Textures/Game4/shirt", shirt),
+               {0.0f, 0.0f, 0.0f}, &pose->transform);
     auto shoes = Lit("", {0.30f, 0.24f, 0.32f});
     for (float x : {-0.14f, 0.14f})
         MeshObject(x < 0 ? "FootL" : "FootR", engine::MeshPrimitives::Sphere(0.11f, 12, 8), shoes,
@@ -249,11 +249,11 @@ Game4CharacterController* Character(const std::string& name, engine::Color shirt
     for (bool sad : {false, true}) {
         auto face = std::make_shared<engine::Material>(
             "Unlit/Transparent", sad ? "Textures/Game4/face_sad" : "Textures/Game4/face_happy");
-        face->SetMainTexture(engine::Texture2D::Load(sad ? "Textures/Game4/face_sad"
-                                                         : "Textures/Game4/face_happy"));
-        engine::GameObject* f = MeshObject(sad ? "FaceSad" : "FaceHappy",
-                                           engine::MeshPrimitives::Quad(0.5f, 0.5f), face,
-                                           {0.0f, -0.02f, HEAD_RADIUS + 0.012f}, &head->transform);
+        face->SetMainTexture(
+            engine::Texture2D::Load(sad ? "Textures/Game4/face_sad" : "Textures/Game4/face_happy"));
+        engine::GameObject* f =
+            MeshObject(sad ? "FaceSad" : "FaceHappy", engine::MeshPrimitives::Quad(0.5f, 0.5f),
+                       face, {0.0f, -0.02f, HEAD_RADIUS + 0.012f}, &head->transform);
         f->transform.SetLocalEulerAngles({0.0f, 180.0f, 0.0f});  // the quad faces -z
         if (sad) f->transform.localScale = glm::vec3(0.0f);
     }

@@ -55,9 +55,9 @@ engine::GameObject* BuildLawn() {
                nullptr);
     auto grass = Lit("Textures/Environment/grass", engine::Color::White());
     grass->SetTextureScale("_MainTex", {8.0f, 12.0f});
-    engine::GameObject* ground = MeshObject(
-        "Ground", engine::MeshPrimitives::Plane(60.0f, 90.0f, 1, 1), grass, {0.0f, 0.0f, 30.0f},
-        nullptr);
+    engine::GameObject* ground =
+        MeshObject("Ground", engine::MeshPrimitives::Plane(60.0f, 90.0f, 1, 1), grass,
+                   {0.0f, 0.0f, 30.0f}, nullptr);
     ground->tag = std::string(engine::Tag::GROUND);
     // The knocked-away hanger lands on the lawn.
     auto* floor = ground->AddComponent<engine::BoxCollider>();
@@ -85,9 +85,10 @@ EvaluationEffectController* BuildGradeEffect(engine::Transform* cameraSpace) {
     effect->failureParticle =
         effect_factory::EmojiBurst("Failure", {0.0f, -1.2f, 6.0f}, &o->transform, 5, 1.0f);
     // These bursts (and the confetti under the good one) restart by reactivation.
-    for (engine::ParticleSystem* ps : {effect->successParticle->GetComponent<engine::ParticleSystem>(),
-                                       effect->failureParticle->GetComponent<engine::ParticleSystem>(),
-                                       confetti->GetComponent<engine::ParticleSystem>()})
+    for (engine::ParticleSystem* ps :
+         {effect->successParticle->GetComponent<engine::ParticleSystem>(),
+          effect->failureParticle->GetComponent<engine::ParticleSystem>(),
+          confetti->GetComponent<engine::ParticleSystem>()})
         ps->playOnAwake = true;
     effect->successParticle->SetActive(false);
     effect->failureParticle->SetActive(false);
@@ -129,8 +130,8 @@ void BuildGame4Scene(engine::Scene&) {
     title->wordWrap = false;
     Text(startRoot, "Instruction", "Drag sideways to bend the throw around the obstacles.", 48.0f,
          palette::White, {0.5f, 0.64f}, {0, -10}, {900, 130});
-    Text(startRoot, "Release", "Let go to throw!", 48.0f, palette::Mint, {0.5f, 0.64f},
-         {0, -140}, {900, 80});
+    Text(startRoot, "Release", "Let go to throw!", 48.0f, palette::Mint, {0.5f, 0.64f}, {0, -140},
+         {900, 80});
     Image(startRoot, "Hand", "Textures/UI/guide_hand", {0.5f, 0.34f}, {0, 0}, {200, 200});
     Text(startRoot, "Tap", "Tap to start", 56.0f, palette::Ink, {0.5f, 0.44f}, {0, 0}, {900, 100});
 
@@ -148,24 +149,23 @@ void BuildGame4Scene(engine::Scene&) {
     auto* resultView = resultRoot->AddComponent<Game4ResultView>();
     resultView->root = resultRoot;
     ScreenButton(resultRoot, "TapArea", [resultView] { resultView->OnClickScreen(); });
-    resultView->evaluationImage = Image(resultRoot, "Grade", "Textures/Grades/rank_a",
-                                        {0.5f, 0.68f}, {0, 0}, {960, 320});
+    resultView->evaluationImage =
+        Image(resultRoot, "Grade", "Textures/Grades/rank_a", {0.5f, 0.68f}, {0, 0}, {960, 320});
     resultView->evaluationTextList = {
         {EvaluationType::RankA, Picture("Textures/Grades/rank_a")},
         {EvaluationType::RankA, Picture("Textures/Captions/great")},
         {EvaluationType::RankA, Picture("Textures/Captions/awesome")},
         {EvaluationType::RankD, Picture("Textures/Grades/rank_d")},
     };
-    engine::GameObject* next = &Rect(resultRoot, "NextGame", {0.5f, 0.36f}, {0, 0}, {900, 360})
-                                    ->gameObject();
+    engine::GameObject* next =
+        &Rect(resultRoot, "NextGame", {0.5f, 0.36f}, {0, 0}, {900, 360})->gameObject();
     Image(next, "Label", "Textures/UI/button_label_next", {0.5f, 0.5f}, {0, 40}, {480, 200});
-    Text(next, "Tap", "Tap to continue", 52.0f, palette::Ink, {0.5f, 0.5f}, {0, -110},
-         {900, 100});
+    Text(next, "Tap", "Tap to continue", 52.0f, palette::Ink, {0.5f, 0.5f}, {0, -110}, {900, 100});
     engine::GameObject* retry =
         &Rect(resultRoot, "Retry", {0.5f, 0.36f}, {0, 0}, {900, 460})->gameObject();
     Image(retry, "Backdrop", "Textures/UI/panel_dark", {0.5f, 0.5f}, {0, 175}, {900, 130});
-    Text(retry, "Why", "The hanger hit an obstacle!", 50.0f, palette::White, {0.5f, 0.5f},
-         {0, 175}, {880, 100});
+    Text(retry, "Why", "The hanger hit an obstacle!", 50.0f, palette::White, {0.5f, 0.5f}, {0, 175},
+         {880, 100});
     Image(retry, "Label", "Textures/UI/button_label_retry", {0.5f, 0.5f}, {0, 0}, {480, 200});
     Text(retry, "Tap", "Tap to try again", 52.0f, palette::Ink, {0.5f, 0.5f}, {0, -150},
          {900, 100});

@@ -117,7 +117,8 @@ MeshGroup Disc(const std::string& name, float radius, float y, bool up, int segm
         g.Add({std::sin(a) * radius, y, std::cos(a) * radius}, n,
               {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
     }
-    for (int s = 0; s < segments; ++s) g.triangles.push_back({centre, centre + 1 + s, centre + 2 + s});
+    for (int s = 0; s < segments; ++s)
+        g.triangles.push_back({centre, centre + 1 + s, centre + 2 + s});
     return g;
 }
 
@@ -184,17 +185,17 @@ void BarrelMesh(ArtWriter& out) {
 
 // A bean-shaped body, 0.95 tall; the head sits on top of it.
 void BodyMesh(ArtWriter& out) {
-    std::vector<glm::vec2> profile = {{0.0f, 0.0f},    {0.16f, 0.015f}, {0.26f, 0.07f},
-                                      {0.31f, 0.18f},  {0.33f, 0.36f},  {0.32f, 0.55f},
-                                      {0.28f, 0.72f},  {0.21f, 0.85f},  {0.12f, 0.93f},
-                                      {0.0f, 0.955f}};
+    std::vector<glm::vec2> profile = {
+        {0.0f, 0.0f},   {0.16f, 0.015f}, {0.26f, 0.07f}, {0.31f, 0.18f}, {0.33f, 0.36f},
+        {0.32f, 0.55f}, {0.28f, 0.72f},  {0.21f, 0.85f}, {0.12f, 0.93f}, {0.0f, 0.955f}};
     SaveMesh(out, "Meshes/Game4/body", {Lathe("body", profile, 28)});
 }
 
 void PotMesh(ArtWriter& out) {
     std::vector<glm::vec2> profile = {{0.0f, 0.0f},   {0.26f, 0.0f},  {0.34f, 0.48f},
                                       {0.39f, 0.50f}, {0.39f, 0.62f}, {0.33f, 0.62f}};
-    SaveMesh(out, "Meshes/Game4/pot", {Lathe("pot", profile, 24), Disc("soil", 0.33f, 0.58f, true, 24)});
+    SaveMesh(out, "Meshes/Game4/pot",
+             {Lathe("pot", profile, 24), Disc("soil", 0.33f, 0.58f, true, 24)});
 }
 
 // ---------------------------------------------------------------- pictures
@@ -215,13 +216,14 @@ void Face(ArtWriter& out, bool happy) {
         Fill(c, Ellipse({x + (x < 128 ? -16.0f : 16.0f), 152}, {20, 12}), Hex("#ff8fa3a0"));
     }
     if (happy) {
-        const Shape mouth = Intersect(Circle({128, 146}, 34), HalfPlane({128, 150}, {0, -1},
-                                                                      {{80, 140}, {176, 190}}));
+        const Shape mouth = Intersect(Circle({128, 146}, 34),
+                                      HalfPlane({128, 150}, {0, -1}, {{80, 140}, {176, 190}}));
         Fill(c, mouth, ink);
         Fill(c, Intersect(mouth, Circle({128, 186}, 20)), Hex("#ff6f91"));
     } else {
-        Stroke(c, Intersect(Ring({128, 196}, 30, 1), HalfPlane({128, 180}, {0, 1},
-                                                              {{90, 150}, {166, 200}})),
+        Stroke(c,
+               Intersect(Ring({128, 196}, 30, 1),
+                         HalfPlane({128, 180}, {0, 1}, {{90, 150}, {166, 200}})),
                ink, 9);
         Fill(c, Union(Circle({170, 146}, 9), Polygon({{162, 142}, {178, 142}, {170, 124}})),
              Hex("#6ec6ff"));
@@ -301,7 +303,8 @@ void Crate(ArtWriter& out) {
     Stroke(c, RoundRect({128, 128}, {116, 116}, 6), frame, 20);
     Fill(c, Offset(Capsule({24, 24}, {232, 232}, 10), 3), dark);
     Fill(c, Capsule({24, 24}, {232, 232}, 10), frame);
-    for (glm::vec2 p : {glm::vec2(16, 16), glm::vec2(240, 16), glm::vec2(16, 240), glm::vec2(240, 240)})
+    for (glm::vec2 p :
+         {glm::vec2(16, 16), glm::vec2(240, 16), glm::vec2(16, 240), glm::vec2(240, 240)})
         Fill(c, Circle(p, 5), Hex("#4b5560"));
     out.Save(c, "Textures/Game4/crate", "crate side: boards in a braced frame");
 }
