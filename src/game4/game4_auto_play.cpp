@@ -52,7 +52,7 @@ class Game4AutoPlay : public AutoPlayStrategy {
 
   private:
     // How far off a hand's aim is, in bend units (the spread of the error).
-    static constexpr float AIM_ERROR = 0.3f;
+    static constexpr float AIM_ERROR = 0.75f;
     static constexpr float SLIDE_STEP = 9.0f;  // pixels per frame
     static constexpr int SETTLE_FRAMES = 24;
 

@@ -20,9 +20,9 @@ constexpr ObstacleKind CRATES = ObstacleKind::Crates;
 constexpr ObstacleKind SHRUB = ObstacleKind::Shrub;
 
 // Every stop frames its throw from behind and above the thrower.
-constexpr float CAMERA_HEIGHT = 6.2f;
-constexpr float CAMERA_BACK = 3.4f;
-constexpr float CAMERA_PITCH = 52.0f;
+constexpr float CAMERA_HEIGHT = 6.4f;
+constexpr float CAMERA_BACK = 2.6f;
+constexpr float CAMERA_PITCH = 50.0f;
 
 const engine::Color SHIRTS[] = {
     {1.0f, 0.45f, 0.62f}, {0.33f, 0.62f, 0.98f}, {0.42f, 0.82f, 0.40f}, {1.0f, 0.62f, 0.22f}};

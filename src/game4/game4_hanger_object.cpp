@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/tags.h"
+#include "engine/render/particle_system.h"
 #include "engine/time/time.h"
 #include "game4/bezier_curve_line.h"
 #include "game4/game4_obstacle_barrel.h"
@@ -62,6 +63,14 @@ void Game4HangerObject::OnTriggerEnter(engine::Collider& other) {
     if (rbody) {
         rbody->isKinematic = false;
         rbody->AddForce(glm::vec3(d.x, 0.5f, d.z) * 10.0f, engine::ForceMode::Impulse);
+    }
+    if (hitEffect) {
+        // At the hanger's height, on the obstacle's side facing it.
+        glm::vec3 at = transform().GetPosition();
+        at -= d * 0.25f;
+        hitEffect->transform().SetPosition(at);
+        hitEffect->Stop();
+        hitEffect->Play();
     }
     if (auto* barrel = obstacle.GetComponent<Game4ObstacleBarrel>()) barrel->Crash(&gameObject());
 }

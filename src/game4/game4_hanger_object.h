@@ -10,8 +10,9 @@
 #include "engine/core/world.h"
 
 namespace engine {
+class ParticleSystem;
 class Rigidbody;
-}
+}  // namespace engine
 class BezierCurveLine;
 
 class Game4HangerObject : public engine::Component {
@@ -27,6 +28,8 @@ class Game4HangerObject : public engine::Component {
     float throwTime = 1.5f;
     glm::vec3 rotateVec{0.0f};
     std::function<void(bool)> callbackThrow;  // true: arrived, false: hit
+    // A burst played where the hanger strikes an obstacle (optional).
+    engine::ParticleSystem* hitEffect = nullptr;
 
     void SetCurveLine(BezierCurveLine* curve) { curveLine = curve; }
     // Parents the hanger to `root` keeping its world position, with no local

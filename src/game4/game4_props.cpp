@@ -14,6 +14,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
 #include "game4/game4_character_controller.h"
 #include "game4/game4_hanger_object.h"
@@ -195,6 +196,33 @@ engine::GameObject* Arm(const std::string& name, glm::vec3 shoulder, engine::Col
     return pivot;
 }
 
+// A bright burst of sparkles and dust where the hanger strikes: a hit must read
+// at a glance.
+engine::ParticleSystem* HitBurst(engine::Transform* parent) {
+    engine::GameObject* o = engine::CreateGameObject("HitBurst", parent);
+    engine::ParticleSystem* ps = engine::ParticleSystem::AddTo(*o);
+    ps->playOnAwake = false;
+    ps->looping = false;
+    ps->rateOverTime = 0;
+    ps->simulationSpace = engine::ParticleSimulationSpace::World;
+    ps->duration = 0.6f;
+    ps->startLifetime = {0.35f, 0.6f};
+    ps->startSpeed = {2.5f, 4.5f};
+    ps->startSize = {0.25f, 0.45f};
+    ps->startRotation = {0.0f, 360.0f};
+    ps->drag = 0.9f;
+    ps->startColorChoices = {{1.0f, 0.93f, 0.45f}, {1.0f, 1.0f, 1.0f}, {1.0f, 0.6f, 0.3f}};
+    ps->bursts = {engine::ParticleBurst{0.0f, 14, 14, 1, 0.1f, 1.0f}};
+    ps->shape.type = engine::ParticleShapeType::Sphere;
+    ps->shape.radius = 0.1f;
+    ps->sizeOverLifetime.keys = {{0.0f, 0.6f}, {0.2f, 1.2f}, {1.0f, 0.2f}};
+    ps->colorOverLifetime.alphaKeys = {{0.0f, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}};
+    auto material = std::make_shared<engine::Material>("Particles/Additive", "HitBurst");
+    material->SetMainTexture(engine::Texture2D::Load("Textures/Effects/sparkle"));
+    o->GetComponent<engine::ParticleSystemRenderer>()->SetSharedMaterial(material);
+    return ps;
+}
+
 }  // namespace
 
 glm::vec3 ThrowReleasePoint() {
@@ -289,7 +317,8 @@ Game4HangerObject* Hanger(engine::Transform* parent) {
     auto* body = hanger->AddComponent<engine::Rigidbody>();
     body->isKinematic = true;  // set free by a hit
     body->useGravity = true;
-    body->mass = 1.0f;
+    // Heavy enough that the knock sends it tumbling a couple of units, in view.
+    body->mass = 2.5f;
     body->drag = 0.3f;
     auto* trigger = hanger->AddComponent<engine::SphereCollider>();
     trigger->isTrigger = true;
@@ -299,6 +328,7 @@ Game4HangerObject* Hanger(engine::Transform* parent) {
     auto* component = hanger->AddComponent<Game4HangerObject>();
     component->model = model;
     component->rbody = body;
+    component->hitEffect = HitBurst(parent);
     return component;
 }
 

@@ -53,8 +53,11 @@ engine::GameObject* BuildLawn() {
     sky->SetMainTexture(Picture("Textures/Environment/sky"));
     MeshObject("Sky", engine::MeshPrimitives::Quad(90.0f, 60.0f), sky, {0.0f, 10.0f, 48.0f},
                nullptr);
-    auto grass = Lit("Textures/Environment/grass", engine::Color::White());
-    grass->SetTextureScale("_MainTex", {8.0f, 12.0f});
+    // Seen from above in full sun the lawn needs a darker tint to keep its blades.
+    auto grass = Lit("Textures/Environment/grass", {0.72f, 0.78f, 0.72f});
+    grass->SetTextureScale("_MainTex", {14.0f, 21.0f});
+    if (auto lawn = Picture("Textures/Environment/grass"))
+        lawn->wrapMode = engine::TextureWrapMode::Repeat;  // the lawn repeats the tile
     engine::GameObject* ground =
         MeshObject("Ground", engine::MeshPrimitives::Plane(60.0f, 90.0f, 1, 1), grass,
                    {0.0f, 0.0f, 30.0f}, nullptr);
