@@ -40,6 +40,12 @@ TEST_F(ThrowControllerTest, OneCurveCourseWinsOnTheFirstCatch) {
     ASSERT_TRUE(RunUntil([&] { return Course().hangerObject->isThrowing; }, 1.0f));
     EXPECT_TRUE(Playing(thrower, "ThrowEnd"));
 
+    // On arrival the catcher snaps the hanger into its hand a quarter into "Catch".
+    ASSERT_TRUE(RunUntil([&] { return Playing(catcher, "Catch"); }, 3.0f));
+    EXPECT_TRUE(Course().hangerObject->transform().GetParent() == catcher->HangerRoot());
+    const float shown = catcher->stateMachine->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    EXPECT_GE(shown, 0.25f);
+    EXPECT_LT(shown, 0.3f);
     ASSERT_TRUE(RunUntil([&] { return !results.empty(); }));
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_EQ(Course().currentStatus, Status::Result);
