@@ -47,8 +47,9 @@ BezierCurveLine* Curve(int index, engine::Transform* start, engine::Transform* e
     o->transform.SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});  // the guide lies flat, facing up
     auto* line = o->AddComponent<engine::LineRenderer>();
     line->alignment = engine::LineAlignment::TransformZ;
-    line->SetWidth(0.17f, 0.17f);
-    line->SetColors({1.0f, 1.0f, 1.0f, 0.95f}, {1.0f, 0.93f, 0.55f, 0.95f});
+    // Warm dots, bright against the lawn, growing a little toward the catcher.
+    line->SetWidth(0.2f, 0.24f);
+    line->SetColors({1.0f, 0.97f, 0.6f, 1.0f}, {1.0f, 0.62f, 0.25f, 1.0f});
     line->sortingOrder = 1;
     engine::SetDottedPattern(*line, 2.0f);
     auto* curve = o->AddComponent<BezierCurveLine>();
