@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <algorithm>
 
 #include "core/app_manager.h"
 #include "core/game_registry.h"
@@ -142,6 +142,30 @@ TEST_F(Game4VisitTest, BuiltInPlayerWinsAndReportsTheVisit) {
     EXPECT_TRUE(world.IsQuitRequested());
     EXPECT_NE(out.find("visit 1 level 80 game 4 stage 5 grade RankA cleared"), std::string::npos)
         << out;
+}
+
+}  // namespace
+
+namespace {
+
+class Game4AutoPlayLossTest : public Game4Fixture {};
+
+TEST_F(Game4AutoPlayLossTest, BuiltInPlayerRetriesTheSameStageAfterALoss) {
+    // With this seed the hand's aim is off enough to lose the first try.
+    engine::Random::Seed(1);
+    BootStage(8, 330);  // four characters, the full obstacle course
+    RegisterAutoPlayStrategies();
+    auto* player = GameRegistry::Instance()->gameObject().AddComponent<AutoPlayer>();
+    player->visitCount = 2;
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 60 * 60 && !world.IsQuitRequested(); ++i) Step();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("visit 1 level 330 game 4 stage 8 grade RankD failed\n"
+                       "visit 2 level 330 game 4 stage 8 grade RankA cleared\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(std::count(loadedScenes.begin(), loadedScenes.end(), "Game4_ThrowHanger"), 2)
+        << "the retry reloads the scene itself";
 }
 
 }  // namespace
