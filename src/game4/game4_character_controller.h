@@ -16,6 +16,10 @@ class Game4CharacterController : public engine::Component {
     engine::GameObject* root = nullptr;        // the body, turned by RotateY
     engine::Transform* hangerRoot = nullptr;   // the hand
     engine::Animator* stateMachine = nullptr;  // may be absent
+    // Optional: a node between the body and its pose that eases each turn of
+    // the body over `turnTime`, so a catcher swings round instead of snapping.
+    engine::GameObject* swivel = nullptr;
+    float turnTime = 0.25f;
 
     engine::Transform* HangerRoot() const { return hangerRoot; }
 
@@ -27,7 +31,10 @@ class Game4CharacterController : public engine::Component {
     // "Catch" from a quarter of the way in to its end, "Wait", then `callback`.
     void PlayCatchAnimation(std::function<void()> callback);
 
+    void Update() override;
+
   private:
+    float swivelYaw = 0.0f;  // the part of the last turn still to be shown
     engine::Sequence ThrowSequence(std::function<void()> callback);
     engine::Sequence CatchSequence(std::function<void()> callback);
 };

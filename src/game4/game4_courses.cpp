@@ -131,7 +131,9 @@ Game4GameController* BuildCourse(const CourseLayout& layout) {
             i + 1 < count ? YawOf(spots[i], spots[i + 1]) : YawOf(spots[i - 1], spots[i]);
         c->transform().localPosition = Ground(spots[i]);
         c->transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
-        if (i > 0) c->RotateY(YawOf(spots[i], spots[i - 1]) - yaw);
+        if (i > 0)  // set as built, not turned into
+            c->root->transform.SetLocalEulerAngles(
+                {0.0f, YawOf(spots[i], spots[i - 1]) - yaw, 0.0f});
         controller->characterList.push_back(c);
     }
 

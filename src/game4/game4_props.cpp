@@ -90,19 +90,19 @@ std::shared_ptr<engine::AnimationClip> Clip(const std::string& name, float lengt
         clip->AddCurve(path, property, k);
     };
     using P = engine::CurveProperty;
-    track("Body/Pose", P::LocalPosition, [](const RigPose& p) { return p.offset; });
-    track("Body/Pose", P::LocalEulerAngles,
+    track("Body/Swivel/Pose", P::LocalPosition, [](const RigPose& p) { return p.offset; });
+    track("Body/Swivel/Pose", P::LocalEulerAngles,
           [](const RigPose& p) { return glm::vec3(p.lean, p.twist, 0.0f); });
-    track("Body/Pose", P::LocalScale, [](const RigPose& p) { return p.squash; });
-    track("Body/Pose/ShoulderR", P::LocalEulerAngles,
+    track("Body/Swivel/Pose", P::LocalScale, [](const RigPose& p) { return p.squash; });
+    track("Body/Swivel/Pose/ShoulderR", P::LocalEulerAngles,
           [](const RigPose& p) { return glm::vec3(p.armR, 0.0f, p.spreadR); });
-    track("Body/Pose/ShoulderL", P::LocalEulerAngles,
+    track("Body/Swivel/Pose/ShoulderL", P::LocalEulerAngles,
           [](const RigPose& p) { return glm::vec3(p.armL, 0.0f, -p.spreadL); });
-    track("Body/Pose/Head", P::LocalEulerAngles,
+    track("Body/Swivel/Pose/Head", P::LocalEulerAngles,
           [](const RigPose& p) { return glm::vec3(p.nod, 0.0f, 0.0f); });
-    track("Body/Pose/Head/FaceHappy", P::LocalScale,
+    track("Body/Swivel/Pose/Head/FaceHappy", P::LocalScale,
           [](const RigPose& p) { return glm::vec3(p.sad ? 0.0f : 1.0f); });
-    track("Body/Pose/Head/FaceSad", P::LocalScale,
+    track("Body/Swivel/Pose/Head/FaceSad", P::LocalScale,
           [](const RigPose& p) { return glm::vec3(p.sad ? 1.0f : 0.0f); });
     return clip;
 }
@@ -255,7 +255,8 @@ Game4CharacterController* Character(const std::string& name, engine::Color shirt
                                     engine::Transform* parent) {
     engine::GameObject* character = engine::CreateGameObject(name, parent);
     engine::GameObject* body = engine::CreateGameObject("Body", &character->transform);
-    engine::GameObject* pose = engine::CreateGameObject("Pose", &body->transform);
+    engine::GameObject* swivel = engine::CreateGameObject("Swivel", &body->transform);
+    engine::GameObject* pose = engine::CreateGameObject("Pose", &swivel->transform);
 
     MeshObject("Torso", engine::Mesh::Load("Meshes/Game4/body"), Lit("Textures/Game4/shirt", shirt),
                {0.0f, 0.0f, 0.0f}, &pose->transform);
@@ -300,6 +301,7 @@ Game4CharacterController* Character(const std::string& name, engine::Color shirt
     controller->root = body;
     controller->hangerRoot = &hand->transform;
     controller->stateMachine = animator;
+    controller->swivel = swivel;
     return controller;
 }
 

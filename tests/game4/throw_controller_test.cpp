@@ -116,7 +116,11 @@ TEST_F(ThrowControllerTest, ThreeCurveCourseGlidesTwiceAndTheFourthCatches) {
             // The catcher turns to face its own throw; the camera has glided to the next stop.
             EXPECT_NEAR(Course().characterList[i + 1]->root->transform.GetLocalEulerAngles().y,
                         0.0f, 1e-3f);
+            // Seen turning round, not snapping: the swivel eases the turn out.
+            engine::Transform& swivel = Course().characterList[i + 1]->swivel->transform;
+            EXPECT_GT(std::abs(swivel.GetLocalEulerAngles().y), 30.0f);
             StepSeconds(0.5f);
+            EXPECT_NEAR(swivel.GetLocalEulerAngles().y, 0.0f, 1e-3f);
             EXPECT_EQ(camera->transform().GetPosition(),
                       Course().cameraPositionList[i + 1]->GetPosition());
         }
