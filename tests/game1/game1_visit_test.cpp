@@ -87,12 +87,13 @@ TEST_F(Game1VisitTest, WholeVisit) {
     EXPECT_TRUE(scene->resultView->root->ActiveSelf());
 
     Tap(center);
-    EXPECT_EQ(loadedScenes.back(), "Game4_ThrowHanger")
-        << "level 13 is covered by game 4 too, and a clear never repeats the game";
     EXPECT_EQ(loadedScenes.size(), 3u);
     record.Load();
     EXPECT_EQ(record.level, 13);
     EXPECT_FALSE(record.isCleared);
+    // Another shipped game covers level 13, and a clear never repeats the game.
+    EXPECT_NE(record.gameType, 1);
+    EXPECT_EQ(loadedScenes.back(), AppManager::SceneNameOf(record.gameType));
 }
 
 TEST_F(Game1VisitTest, DoubleResultTapInOneFrameRaisesTheLevelOnce) {
@@ -103,8 +104,8 @@ TEST_F(Game1VisitTest, DoubleResultTapInOneFrameRaisesTheLevelOnce) {
     template_::SaveData record;
     record.Load();
     EXPECT_EQ(record.level, 13);
-    EXPECT_EQ(record.gameType, 4);
-    EXPECT_EQ(ActiveScene(), "Game4_ThrowHanger");
+    EXPECT_NE(record.gameType, 1);
+    EXPECT_EQ(ActiveScene(), AppManager::SceneNameOf(record.gameType));
 }
 
 }  // namespace

@@ -90,12 +90,12 @@ TEST_F(Game4VisitTest, WonVisitRecordsTheClearAndMovesOn) {
     EXPECT_FALSE(scene->resultView->retryButton->ActiveSelf());
 
     Tap(center);
-    // Level 13 after the clear: game 1 and game 4 cover it, and never the same game twice.
-    EXPECT_EQ(loadedScenes.back(), "Game1_CatchTheLaundry");
+    // Level 13 after the clear, in another game: a clear never repeats the game.
     const template_::SaveData record = Stored();
     EXPECT_EQ(record.level, 13);
-    EXPECT_EQ(record.gameType, 1);
+    EXPECT_NE(record.gameType, 4);
     EXPECT_FALSE(record.isCleared);
+    EXPECT_EQ(loadedScenes.back(), AppManager::SceneNameOf(record.gameType));
 }
 
 TEST_F(Game4VisitTest, LostVisitRetriesTheSameStage) {
