@@ -18,8 +18,8 @@ class Game4HangerObject;
 
 namespace game4_props {
 
-// The body's hand rests here (body space) while a character waits, and the
-// hanger leaves it here at the end of the throw.
+// Where (in body space) the hanger leaves the hand at the end of "Throw", and
+// where the hand takes it a quarter into "Catch": the ends of each curve.
 glm::vec3 ThrowReleasePoint();
 glm::vec3 CatchPoint();
 
