@@ -19,6 +19,7 @@
 #include "game4/game4_character_controller.h"
 #include "game4/game4_hanger_object.h"
 #include "game4/game4_obstacle_barrel.h"
+#include "game4/ground_shadow.h"
 
 namespace game4_props {
 
@@ -251,9 +252,24 @@ engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::
     return o;
 }
 
+engine::GameObject* BlobShadow(float size, engine::Transform* parent) {
+    static std::shared_ptr<engine::Material> material = [] {
+        auto m = std::make_shared<engine::Material>("Unlit/Transparent", "BlobShadow");
+        m->SetMainTexture(engine::Texture2D::Load("Textures/Effects/shadow_blob"));
+        m->SetMainColor({1.0f, 1.0f, 1.0f, 0.85f});
+        m->state.cull = engine::CullMode::Off;
+        return m;
+    }();
+    engine::GameObject* o = MeshObject("Shadow", engine::MeshPrimitives::Quad(size, size), material,
+                                       {0.0f, 0.012f, 0.0f}, parent);
+    o->transform.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});  // the quad faces up
+    return o;
+}
+
 Game4CharacterController* Character(const std::string& name, engine::Color shirt,
                                     engine::Transform* parent) {
     engine::GameObject* character = engine::CreateGameObject(name, parent);
+    BlobShadow(1.15f, &character->transform);
     engine::GameObject* body = engine::CreateGameObject("Body", &character->transform);
     engine::GameObject* swivel = engine::CreateGameObject("Swivel", &body->transform);
     engine::GameObject* pose = engine::CreateGameObject("Pose", &swivel->transform);
@@ -331,6 +347,8 @@ Game4HangerObject* Hanger(engine::Transform* parent) {
     component->model = model;
     component->rbody = body;
     component->hitEffect = HitBurst(parent);
+    engine::GameObject* shadow = BlobShadow(0.7f, parent);
+    shadow->AddComponent<GroundShadow>()->target = &hanger->transform;
     return component;
 }
 
@@ -385,6 +403,7 @@ engine::GameObject* Obstacle(ObstacleKind kind, glm::vec3 position, float yaw,
             break;
         }
     }
+    BlobShadow(kind == ObstacleKind::Crates ? 1.7f : 1.5f, &o->transform);
     o->tag = std::string(engine::Tag::OBSTACLE);
     o->transform.localPosition = position;
     return o;

@@ -28,6 +28,9 @@ engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::
                                std::shared_ptr<engine::Material> material, glm::vec3 position,
                                engine::Transform* parent);
 
+// A soft round shadow `size` across lying on the lawn under `parent`.
+engine::GameObject* BlobShadow(float size, engine::Transform* parent);
+
 // A character facing +z in its own space with a shirt of `shirt` colour.
 Game4CharacterController* Character(const std::string& name, engine::Color shirt,
                                     engine::Transform* parent);
