@@ -27,6 +27,9 @@ class AppManagerTest : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         engine::Random::Seed(12);
+        // Stand-ins for the built games; the others are not in this "build",
+        // whatever the real game registers.
+        for (int g = 1; g <= 5; ++g) world.UnregisterScene(AppManager::SceneNameOf(g));
         for (int g : builtGames)
             world.RegisterScene(AppManager::SceneNameOf(g), [](engine::Scene&) {});
         engine::GameObject* root = world.CreateGameObject("app");

@@ -90,12 +90,13 @@ TEST_F(Game1VisitTest, WholeVisit) {
     EXPECT_TRUE(scene->resultView->root->ActiveSelf());
 
     Tap(center);
-    EXPECT_EQ(loadedScenes.back(), "Game3_IronTheLaundry")
-        << "after a clear the other game that covers the level comes next";
     EXPECT_EQ(loadedScenes.size(), 3u);
     record.Load();
     EXPECT_EQ(record.level, 13);
     EXPECT_FALSE(record.isCleared);
+    // Another shipped game covers level 13, and a clear never repeats the game.
+    EXPECT_NE(record.gameType, 1);
+    EXPECT_EQ(loadedScenes.back(), AppManager::SceneNameOf(record.gameType));
 }
 
 TEST_F(Game1VisitTest, DoubleResultTapInOneFrameRaisesTheLevelOnce) {
@@ -106,7 +107,8 @@ TEST_F(Game1VisitTest, DoubleResultTapInOneFrameRaisesTheLevelOnce) {
     template_::SaveData record;
     record.Load();
     EXPECT_EQ(record.level, 13);
-    EXPECT_EQ(ActiveScene(), "Game3_IronTheLaundry");
+    EXPECT_NE(record.gameType, 1);
+    EXPECT_EQ(ActiveScene(), AppManager::SceneNameOf(record.gameType));
 }
 
 TEST_F(Game1VisitTest, CatchAndClearShowTheirEffectsInTheBuiltScene) {

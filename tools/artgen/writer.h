@@ -30,6 +30,8 @@ class ArtWriter {
     bool WriteManifest() const;
     int Failures() const;
     size_t Count() const;
+    // The asset folder, for generators that write other files (meshes).
+    const std::string& Root() const { return root_; }
 
   private:
     struct Entry {

@@ -127,6 +127,10 @@ void World::RegisterScene(const std::string& name, SceneBuilder builder) {
     builders_[name] = std::move(builder);
 }
 
+void World::UnregisterScene(const std::string& name) {
+    builders_.erase(name);
+}
+
 bool World::HasScene(const std::string& name) const {
     return builders_.count(name) > 0;
 }

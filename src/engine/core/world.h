@@ -78,6 +78,8 @@ class World {
 
     // --- Scenes ---
     void RegisterScene(const std::string& name, SceneBuilder builder);
+    // Forgets a scene name (a build without that scene); loading it then fails.
+    void UnregisterScene(const std::string& name);
     bool HasScene(const std::string& name) const;
     std::vector<std::string> SceneNames() const;
     // Replaces the active scene at the end of the frame.

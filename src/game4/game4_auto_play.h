@@ -1,0 +1,3 @@
+#pragma once
+// How the built-in player plays the hanger game.
+void RegisterGame4AutoPlay();

@@ -1,0 +1,184 @@
+// Scene "Game4_ThrowHanger": a row of friends on a back lawn throw a hanger
+// from hand to hand, bending each throw around barrels, crates and shrubs.
+//
+// World layout: the courses run along +z from the origin; the camera looks
+// down the lawn from behind the current thrower (its stops are in the
+// courses, game4_courses.cpp).
+#include "core/game_setting_asset.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/tags.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/texture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+#include "game4/game4_courses.h"
+#include "game4/game4_game_controller.h"
+#include "game4/game4_props.h"
+#include "game4/game4_scene.h"
+#include "game4/game4_views.h"
+#include "minigame/effect_factory.h"
+#include "minigame/evaluation_effect_controller.h"
+#include "ui/option_view_builder.h"
+#include "ui/ui_factory.h"
+
+using namespace ui_factory;
+using game4_props::Lit;
+using game4_props::MeshObject;
+
+namespace {
+
+std::shared_ptr<engine::Texture2D> Picture(const std::string& path) {
+    return engine::Texture2D::Load(path);
+}
+
+// The camera, light, sky and lawn; returns the camera's object.
+engine::GameObject* BuildLawn() {
+    engine::GameObject* cameraObject = engine::CreateGameObject("Main Camera");
+    cameraObject->tag = std::string(engine::Tag::MAIN_CAMERA);
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->fieldOfView = 60.0f;
+    camera->backgroundColor = palette::Sky;
+
+    engine::GameObject* sun = engine::CreateGameObject("Sun");
+    sun->transform.SetEulerAngles({55.0f, -35.0f, 0.0f});
+    sun->AddComponent<engine::Light>()->intensity = 1.1f;
+
+    auto sky = std::make_shared<engine::Material>("Unlit/Texture", "Textures/Environment/sky");
+    sky->SetMainTexture(Picture("Textures/Environment/sky"));
+    MeshObject("Sky", engine::MeshPrimitives::Quad(90.0f, 60.0f), sky, {0.0f, 10.0f, 48.0f},
+               nullptr);
+    // Seen from above in full sun the lawn needs a darker tint to keep its blades.
+    auto grass = Lit("Textures/Environment/grass", {0.72f, 0.78f, 0.72f});
+    grass->SetTextureScale("_MainTex", {14.0f, 21.0f});
+    if (auto lawn = Picture("Textures/Environment/grass"))
+        lawn->wrapMode = engine::TextureWrapMode::Repeat;  // the lawn repeats the tile
+    engine::GameObject* ground =
+        MeshObject("Ground", engine::MeshPrimitives::Plane(60.0f, 90.0f, 1, 1), grass,
+                   {0.0f, 0.0f, 30.0f}, nullptr);
+    ground->tag = std::string(engine::Tag::GROUND);
+    // The knocked-away hanger lands on the lawn.
+    auto* floor = ground->AddComponent<engine::BoxCollider>();
+    floor->size = {60.0f, 0.2f, 90.0f};
+    floor->center = {0.0f, -0.1f, 0.0f};
+
+    // A low hedge along both sides of the lawn frames the play area.
+    auto hedge = Lit("Textures/Game4/leaves", {0.85f, 0.95f, 0.85f});
+    for (float x : {-4.6f, 4.6f})
+        for (int k = 0; k < 12; ++k)
+            MeshObject("Hedge", engine::MeshPrimitives::Sphere(0.8f, 16, 10), hedge,
+                       {x + (k % 2 ? 0.25f : -0.25f), 0.35f, -4.0f + k * 1.9f}, nullptr)
+                ->transform.localScale = {1.0f, 0.8f, 1.3f};
+    return cameraObject;
+}
+
+EvaluationEffectController* BuildGradeEffect(engine::Transform* cameraSpace) {
+    engine::GameObject* o = engine::CreateGameObject("EvaluationEffect", cameraSpace);
+    auto* effect = o->AddComponent<EvaluationEffectController>();
+    // In front of the camera, wherever it stopped.
+    effect->successParticle =
+        effect_factory::EmojiBurst("Success", {0.0f, -1.2f, 6.0f}, &o->transform, 8, 1.1f);
+    engine::GameObject* confetti = effect_factory::Confetti("Confetti", {0.0f, 4.0f, 6.0f},
+                                                            &effect->successParticle->transform);
+    effect->failureParticle =
+        effect_factory::EmojiBurst("Failure", {0.0f, -1.2f, 6.0f}, &o->transform, 5, 1.0f);
+    // These bursts (and the confetti under the good one) restart by reactivation.
+    for (engine::ParticleSystem* ps :
+         {effect->successParticle->GetComponent<engine::ParticleSystem>(),
+          effect->failureParticle->GetComponent<engine::ParticleSystem>(),
+          confetti->GetComponent<engine::ParticleSystem>()})
+        ps->playOnAwake = true;
+    effect->successParticle->SetActive(false);
+    effect->failureParticle->SetActive(false);
+    effect->successEmojiRenderer =
+        effect->successParticle->GetComponent<engine::ParticleSystemRenderer>();
+    effect->failureEmojiRenderer =
+        effect->failureParticle->GetComponent<engine::ParticleSystemRenderer>();
+    for (const char* e : {"good_party", "good_stars", "good_hearts"})
+        effect->emojiList.push_back(
+            {EvaluationType::RankA, Picture(std::string("Textures/Emoji/") + e)});
+    for (const char* e : {"bad_dizzy", "bad_cry", "bad_confounded"})
+        effect->emojiList.push_back(
+            {EvaluationType::RankD, Picture(std::string("Textures/Emoji/") + e)});
+    return effect;
+}
+
+}  // namespace
+
+void BuildGame4Scene(engine::Scene&) {
+    engine::GameObject* cameraObject = BuildLawn();
+
+    engine::GameObject* controllerObject = engine::CreateGameObject("Game4Scene");
+    auto* controller = controllerObject->AddComponent<Game4Scene>();
+    controller->gameSetting = DefaultGameSettingAsset();
+    for (const game4_courses::CourseLayout& layout : game4_courses::Layouts())
+        controller->gameControllerList.push_back(game4_courses::BuildCourse(layout));
+    controller->evaluationEffect = BuildGradeEffect(&cameraObject->transform);
+
+    engine::GameObject* canvas = Canvas("Canvas", 0);
+
+    // Start view: what to do, in one line, and the hand showing the move.
+    engine::GameObject* startRoot = &Stretch(canvas, "StartView")->gameObject();
+    auto* startView = startRoot->AddComponent<Game4StartView>();
+    startView->root = startRoot;
+    ScreenButton(startRoot, "TapArea", [startView] { startView->OnClickScreen(); });
+    Image(startRoot, "Backdrop", "Textures/UI/panel_dark", {0.5f, 0.64f}, {0, 0}, {980, 470});
+    engine::Label* title = Text(startRoot, "Title", "THROW THE HANGER", 66.0f, palette::Sun,
+                                {0.5f, 0.64f}, {0, 130}, {960, 110});
+    title->wordWrap = false;
+    Text(startRoot, "Instruction", "Drag sideways to bend the throw around the obstacles.", 48.0f,
+         palette::White, {0.5f, 0.64f}, {0, -10}, {900, 130});
+    Text(startRoot, "Release", "Let go to throw!", 48.0f, palette::Mint, {0.5f, 0.64f}, {0, -140},
+         {900, 80});
+    Image(startRoot, "Hand", "Textures/UI/guide_hand", {0.5f, 0.34f}, {0, 0}, {200, 200});
+    Text(startRoot, "Tap", "Tap to start", 56.0f, palette::Ink, {0.5f, 0.44f}, {0, 0}, {900, 100});
+
+    // Game view: the level along the top.
+    engine::GameObject* gameRoot = &Stretch(canvas, "GameView")->gameObject();
+    auto* gameView = gameRoot->AddComponent<Game4GameView>();
+    gameView->root = gameRoot;
+    gameView->levelText = Text(gameRoot, "Level", "LEVEL 1", 76.0f, palette::White, {0.5f, 1.0f},
+                               {0, -150}, {800, 110});
+    gameView->levelText->outline = 6.0f;
+    gameView->levelText->outlineColor = palette::Ink;
+
+    // Result view: the grade, then the way on (next game) or back (retry).
+    engine::GameObject* resultRoot = &Stretch(canvas, "ResultView")->gameObject();
+    auto* resultView = resultRoot->AddComponent<Game4ResultView>();
+    resultView->root = resultRoot;
+    ScreenButton(resultRoot, "TapArea", [resultView] { resultView->OnClickScreen(); });
+    resultView->evaluationImage =
+        Image(resultRoot, "Grade", "Textures/Grades/rank_a", {0.5f, 0.68f}, {0, 0}, {960, 320});
+    resultView->evaluationTextList = {
+        {EvaluationType::RankA, Picture("Textures/Grades/rank_a")},
+        {EvaluationType::RankA, Picture("Textures/Captions/great")},
+        {EvaluationType::RankA, Picture("Textures/Captions/awesome")},
+        {EvaluationType::RankD, Picture("Textures/Grades/rank_d")},
+    };
+    engine::GameObject* next =
+        &Rect(resultRoot, "NextGame", {0.5f, 0.36f}, {0, 0}, {900, 360})->gameObject();
+    Image(next, "Label", "Textures/UI/button_label_next", {0.5f, 0.5f}, {0, 40}, {480, 200});
+    Text(next, "Tap", "Tap to continue", 52.0f, palette::Ink, {0.5f, 0.5f}, {0, -110}, {900, 100});
+    engine::GameObject* retry =
+        &Rect(resultRoot, "Retry", {0.5f, 0.36f}, {0, 0}, {900, 460})->gameObject();
+    Image(retry, "Backdrop", "Textures/UI/panel_dark", {0.5f, 0.5f}, {0, 175}, {900, 130});
+    Text(retry, "Why", "The hanger hit an obstacle!", 50.0f, palette::White, {0.5f, 0.5f}, {0, 175},
+         {880, 100});
+    Image(retry, "Label", "Textures/UI/button_label_retry", {0.5f, 0.5f}, {0, 0}, {480, 200});
+    Text(retry, "Tap", "Tap to try again", 52.0f, palette::Ink, {0.5f, 0.5f}, {0, -150},
+         {900, 100});
+    resultView->nextGameButton = next;
+    resultView->retryButton = retry;
+    Button(resultRoot, "OptionButton", "Textures/UI/button_option", {1.0f, 1.0f}, {-120, -140},
+           {170, 170}, [resultView] { resultView->OnClickOptionButton(); });
+    resultView->optionView = BuildOptionView(canvas);
+
+    controller->startView = startView;
+    controller->gameView = gameView;
+    controller->resultView = resultView;
+}
