@@ -141,6 +141,32 @@ std::shared_ptr<engine::Mesh> BasketMesh(const BasketShape& s) {
         }
     }
     b.Grid(1, first, seg, tube);
+
+    // Two handles of the same cane, looped onto the wall on the left and right.
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 dir{side, 0.0f, 0.0f};
+        const int steps = 16;
+        const float low = s.rimHeight * 0.45f, high = s.rimHeight * 0.92f;
+        auto centre = [&](float t) {
+            const float y = low + (high - low) * t;
+            return dir * (outerRadius(y) + s.handleReach * std::sin(t * PI)) + glm::vec3(0, y, 0);
+        };
+        first = static_cast<uint32_t>(b.mesh->vertices.size());
+        for (int k = 0; k <= tube; ++k) {
+            const float phi = static_cast<float>(k) / tube * 2.0f * PI;
+            for (int i = 0; i <= steps; ++i) {
+                const float t = static_cast<float>(i) / steps;
+                const glm::vec3 along = glm::normalize(centre(std::min(t + 0.01f, 1.0f)) -
+                                                       centre(std::max(t - 0.01f, 0.0f)));
+                const glm::vec3 across = glm::vec3(0, 0, 1);
+                const glm::vec3 out = glm::normalize(glm::cross(across, along)) * side;
+                const glm::vec3 n = out * std::cos(phi) + across * std::sin(phi);
+                b.Vertex(centre(t) + n * s.handleRadius, n,
+                         {t * 6.0f, static_cast<float>(k) / tube});
+            }
+        }
+        b.Grid(1, first, steps, tube);
+    }
     return b.Finish("Basket", false);
 }
 

@@ -16,8 +16,10 @@ struct BasketShape {
     float wall = 0.05f;          // wicker thickness
     float rimRadius = 0.065f;    // radius of the rolled rim's cross-section
     float floorHeight = 0.05f;   // inside floor above the base
-    int segments = 56;           // around
-    float weaveTiles = 4.0f;     // weave texture repeats around the wall
+    float handleReach = 0.11f;   // how far each side handle loops out from the wall
+    float handleRadius = 0.032f;
+    int segments = 56;        // around
+    float weaveTiles = 4.0f;  // weave texture repeats around the wall
 };
 
 // The radius of the opening a player sees: the inner edge of the rim.
@@ -26,7 +28,8 @@ float BasketOpeningRadius(const BasketShape& shape);
 float BasketRimOuterRadius(const BasketShape& shape);
 
 // Sub-mesh 0: outer wall, inner wall and floor (inside shaded darker towards
-// the floor through vertex colours); sub-mesh 1: the rolled rim. The base sits
+// the floor through vertex colours); sub-mesh 1: the rolled rim and the two
+// side handles. The base sits
 // at y = 0.
 std::shared_ptr<engine::Mesh> BasketMesh(const BasketShape& shape);
 

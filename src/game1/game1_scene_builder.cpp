@@ -230,15 +230,17 @@ void BuildGame1Scene(engine::Scene&) {
     basket->towelInBasket = pile;
     basket->stateMachine = animator;
 
-    // --- Result effects in front of the camera, wherever the framing put it ---
+    // --- Result effects in front of the camera; they move with it when it frames
+    // the screen. (Effects are placed by world position, here from the camera's.)
     engine::GameObject* resultEffects =
         engine::CreateGameObject("ResultEffect", &cameraObject->transform);
-    resultEffects->transform.localPosition = {0.0f, 0.0f, 6.0f};
+    const glm::vec3 front = cameraObject->transform.localPosition + glm::vec3(0.0f, 0.0f, 6.0f);
+    resultEffects->transform.SetPosition(front);
     auto* resultEffect = resultEffects->AddComponent<Game1ResultEffect>();
-    resultEffect->confettiEffect =
-        effect_factory::Confetti("Confetti", {0.0f, 4.8f, 0.0f}, &resultEffects->transform);
-    resultEffect->emojiEffect = effect_factory::EmojiBurst("Emoji", {0.0f, -0.1f, 0.0f},
-                                                           &resultEffects->transform, 8, 1.1f);
+    resultEffect->confettiEffect = effect_factory::Confetti(
+        "Confetti", front + glm::vec3(0.0f, 5.5f, 0.0f), &resultEffects->transform);
+    resultEffect->emojiEffect = effect_factory::EmojiBurst(
+        "Emoji", front + glm::vec3(0.0f, -0.1f, 0.0f), &resultEffects->transform, 8, 1.1f);
     resultEffect->emojiList = {
         {Game1ResultEffect::GameEvaluation::Great,
          engine::Texture2D::Load("Textures/Emoji/good_party")},
