@@ -192,6 +192,12 @@ void BuildGame1Scene(engine::Scene&) {
     MeshObject("Body", BasketMesh(shape), wicker, {0.0f, 0.0f, 0.0f}, &visual->transform)
         ->GetComponent<engine::MeshRenderer>()
         ->sharedMaterials = {wicker, rim};
+    // A soft shadow on the lawn keeps the basket standing on the ground.
+    auto shadow = std::make_shared<engine::Material>("Unlit/Transparent", "basket shadow");
+    shadow->SetMainTexture(engine::Texture2D::SoftCircle());
+    shadow->SetMainColor({0.05f, 0.12f, 0.02f, 0.7f});
+    MeshObject("Shadow", engine::MeshPrimitives::Plane(2.4f, 1.7f, 1, 1), shadow,
+               {0.0f, 0.01f, 0.05f}, &basketObject->transform);
     // The heap: at its smallest a layer of laundry well down in the tub, at its
     // largest (height scale 4) it fills the basket and rounds over the rim.
     engine::GameObject* pile = engine::CreateGameObject("TowelInBasket", &visual->transform);

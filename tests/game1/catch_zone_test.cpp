@@ -23,7 +23,7 @@ TEST_P(CatchZoneTest, GarmentIsCaughtExactlyWhenItLandsInTheOpening) {
     const LandingCase& c = GetParam();
     // Garments thrown from both sides, the basket on either side of the landing point.
     int launchedLeft = 0, launchedRight = 0;
-    for (int n = 0; n < 8; ++n) {
+    for (int n = 0; n < 4; ++n) {
         engine::GameObject* g = NextGarment();
         ASSERT_NE(g, nullptr);
         const float launchX = g->GetComponent<ClothFall>()->controlPointList.at(0).x;

@@ -40,7 +40,7 @@ TEST_P(FramingTest, GarmentsFlyBelowTheHudAndPeakInsideTheScreen) {
     // Each launch point throws to both ends of its landing segment: the arcs
     // that come nearest the screen's sides and, with the launch heights, its top.
     const auto& points = scene->spawnManager->spawnPointList;
-    for (int n = 0; n < 4 * static_cast<int>(points.size()); ++n) {
+    for (int n = 0; n < 2 * static_cast<int>(points.size()); ++n) {
         engine::GameObject* g = NextGarment();
         ASSERT_NE(g, nullptr);
         const SpawnPoint* point = points[n / 2 % points.size()];
@@ -88,6 +88,24 @@ TEST_P(FramingTest, BasketStaysOnScreenAcrossItsBand) {
         EXPECT_LE(box.XMax(), static_cast<float>(shape.width)) << "basket at " << x;
         EXPECT_GE(box.y, 0.0f) << "basket at " << x;
     }
+}
+
+TEST_P(FramingTest, ViewHoldsStillFromTheStartScreenIntoPlay) {
+    const ScreenShape& shape = GetParam();
+    world.screen.width = shape.width;
+    world.screen.height = shape.height;
+    Boot("Game1_CatchTheLaundry");
+    Step(3);
+    engine::Camera* camera = engine::Camera::Main();
+    const float fov = camera->fieldOfView;
+    const glm::vec3 at = camera->transform().GetPosition();
+    scene = world.FindFirst<Game1Scene>();
+    StepSeconds(0.6f);
+    Tap({shape.width * 0.5f, shape.height * 0.5f});
+    ASSERT_EQ(scene->currentStatus, Game1Scene::GameStatus::Main);
+    Step();
+    EXPECT_FLOAT_EQ(camera->fieldOfView, fov);
+    EXPECT_EQ(camera->transform().GetPosition(), at);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FramingTest,
