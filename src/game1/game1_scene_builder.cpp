@@ -222,8 +222,9 @@ void BuildGame1Scene(engine::Scene&) {
     auto* catchEffect = effects->AddComponent<CatchEffect>();
     catchEffect->balloonEffect =
         effect_factory::BalloonPuff("Balloons", {0.0f, 1.2f, 0.0f}, &effects->transform);
-    catchEffect->emojiEffect =
-        effect_factory::EmojiBurst("Emoji", {0.0f, 1.3f, 0.0f}, &effects->transform, 3, 0.8f);
+    // The emoji ride on the balloon puff: restarting the puff plays them too.
+    catchEffect->emojiEffect = effect_factory::EmojiBurst(
+        "Emoji", {0.0f, 1.3f, 0.0f}, &catchEffect->balloonEffect->transform, 3, 0.8f);
     for (const char* e :
          {"good_grin", "good_hearts", "good_laugh", "good_smile", "good_stars", "good_thumbs"})
         catchEffect->emojiList.push_back(
@@ -245,8 +246,10 @@ void BuildGame1Scene(engine::Scene&) {
     auto* resultEffect = resultEffects->AddComponent<Game1ResultEffect>();
     resultEffect->confettiEffect = effect_factory::Confetti(
         "Confetti", front + glm::vec3(0.0f, 5.5f, 0.0f), &resultEffects->transform);
-    resultEffect->emojiEffect = effect_factory::EmojiBurst(
-        "Emoji", front + glm::vec3(0.0f, -0.1f, 0.0f), &resultEffects->transform, 8, 1.1f);
+    // The emoji ride on the confetti: restarting the confetti plays them too.
+    resultEffect->emojiEffect =
+        effect_factory::EmojiBurst("Emoji", front + glm::vec3(0.0f, -0.1f, 0.0f),
+                                   &resultEffect->confettiEffect->transform, 8, 1.1f);
     resultEffect->emojiList = {
         {Game1ResultEffect::GameEvaluation::Great,
          engine::Texture2D::Load("Textures/Emoji/good_party")},

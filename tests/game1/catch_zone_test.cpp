@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/render/particle_system.h"
 #include "game1/basket_meshes.h"
+#include "game1/catch_effect.h"
 #include "game1_play_fixture.h"
 
 namespace {
@@ -51,5 +53,27 @@ INSTANTIATE_TEST_SUITE_P(
                       LandingCase{"JustOutsideTheRim", BasketRimOuterRadius(kShape) + 0.1f, false},
                       LandingCase{"BesideTheBasket", 1.4f, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+using CatchEffectTest = Game1PlayFixture;
+
+TEST_F(CatchEffectTest, CatchBurstsBalloonsAndAnEmojiOverTheBasket) {
+    StartPlay();
+    engine::GameObject* g = NextGarment();
+    ASSERT_NE(g, nullptr);
+    PlaceBasket(LandingX(g));
+    engine::Ref<engine::GameObject> garment = g;
+    while (garment) Step();
+    ASSERT_EQ(scene->basketController->GetClothNum(), 1);
+    Step(3);
+    CatchEffect* effect = scene->basketController->catchEffect;
+    auto* balloons = effect->balloonEffect->GetComponent<engine::ParticleSystem>();
+    auto* emoji = effect->emojiEffect->GetComponent<engine::ParticleSystem>();
+    EXPECT_GT(balloons->ParticleCount(), 0);
+    EXPECT_GT(emoji->ParticleCount(), 0) << "the emoji burst plays with the balloons";
+}
 
 }  // namespace
