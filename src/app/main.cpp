@@ -59,10 +59,21 @@ int main(int argc, char** argv) {
         [](const std::string& name) { std::cout << "scene " << name << std::endl; });
 
     std::unique_ptr<engine::Platform> platform;
-    if (options.headless)
+    const bool sized = options.windowWidth > 0;
+    if (options.headless) {
         platform = std::make_unique<engine::HeadlessPlatform>();
-    else
-        platform = std::make_unique<engine::SdlPlatform>();
+    } else {
+        engine::SdlPlatformOptions window;
+        if (sized) {
+            window.width = options.windowWidth;
+            window.height = options.windowHeight;
+        }
+        platform = std::make_unique<engine::SdlPlatform>(window);
+    }
+    if (options.headless && sized) {
+        world.screen.width = options.windowWidth;
+        world.screen.height = options.windowHeight;
+    }
     if (!platform->Init(world)) {
         if (!options.headless)
             std::fprintf(stderr,

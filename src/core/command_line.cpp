@@ -50,6 +50,17 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.assetsDir)) return r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
+        } else if (a == "--window-size") {
+            if (!value(v)) return r;
+            const size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w <= 0 || h <= 0) {
+                r.error = "option --window-size needs WIDTHxHEIGHT in pixels, not '" + v + "'";
+                return r;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else if (a == "--log-level") {
             if (!value(o.logLevel)) return r;
             if (o.logLevel != "info" && o.logLevel != "warning" && o.logLevel != "error") {

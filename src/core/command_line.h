@@ -2,7 +2,7 @@
 // The game's command line:
 //   washday [--headless] [--frames N] [--scene NAME] [--seed S] [--data-dir DIR]
 //           [--assets DIR] [--log-level info|warning|error] [--screenshot PATH]
-//           [--autoplay N]
+//           [--autoplay N] [--window-size WxH]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +18,9 @@ struct CommandLine {
     std::string logLevel;
     std::string screenshot;
     int autoplay = 0;
+    // Screen size in pixels ("443x960"); 0 keeps the platform's own (540 x 960).
+    int windowWidth = 0;
+    int windowHeight = 0;
 };
 
 struct CommandLineResult {

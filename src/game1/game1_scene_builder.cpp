@@ -1,8 +1,11 @@
 // Scene "Game1_CatchTheLaundry": garments are thrown in from both sides over
-// a sunny lawn and the player slides a wicker basket to catch them.
+// a sunny lawn and the player slides an open wicker basket to catch them.
 //
 // World layout: the camera stands 10 units in front of the play plane (z = 0),
-// so a finger's sideways move maps one to one onto the basket's move.
+// so a finger's sideways move maps one to one onto the basket's move. It
+// widens its view to keep the play area (the basket's band and every
+// garment's whole flight from the top of its arc down) below the heads-up
+// display on any phone shape.
 #include "core/game_setting_asset.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
@@ -21,10 +24,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "game1/basket_controller.h"
+#include "game1/basket_meshes.h"
 #include "game1/catch_effect.h"
 #include "game1/cloth_fall.h"
 #include "game1/game1_scene.h"
 #include "game1/game1_views.h"
+#include "game1/play_area_camera.h"
 #include "game1/spawn_manager.h"
 #include "game1/spawn_point.h"
 #include "minigame/effect_factory.h"
@@ -35,11 +40,40 @@ using namespace ui_factory;
 
 namespace {
 
+constexpr float kGarmentCatchRadius = 0.12f;
+// Garments start 0.8 units beyond the view's sides and rise to their arc's top
+// (about 9.5) before they fall; the pictures are at most 1.5 across.
+constexpr float kViewHalfWidth = 3.9f;
+constexpr float kLaunchX = 4.7f;
+constexpr float kLaunchY = 3.5f;
+constexpr float kArcTop = 9.5f;
+constexpr float kGarmentReach = 1.06f;  // half the diagonal of the largest picture
+// Each side throws to the middle and across, never just in front of itself:
+// a garment landing near its own side would peak beyond the screen's edge.
+constexpr float kLandingNear = 0.8f;  // from the middle towards the thrower
+constexpr float kLandingFar = 2.0f;   // from the middle away from the thrower
+
 std::shared_ptr<engine::Material> TexturedMaterial(const char* shader, const std::string& texture,
                                                    engine::CullMode cull = engine::CullMode::Back) {
     auto m = std::make_shared<engine::Material>(shader, texture);
     m->SetMainTexture(engine::Texture2D::Load(texture));
     m->state.cull = cull;
+    return m;
+}
+
+// A lit material whose picture and relief tile across the surface.
+std::shared_ptr<engine::Material> TiledMaterial(const std::string& texture,
+                                                const std::string& normals = "") {
+    auto m = std::make_shared<engine::Material>("Standard", texture);
+    if (auto t = engine::Texture2D::Load(texture)) {
+        t->wrapMode = engine::TextureWrapMode::Repeat;
+        m->SetMainTexture(t);
+    }
+    if (!normals.empty())
+        if (auto n = engine::Texture2D::Load(normals)) {
+            n->wrapMode = engine::TextureWrapMode::Repeat;
+            m->SetTexture("_BumpMap", n);
+        }
     return m;
 }
 
@@ -70,7 +104,8 @@ engine::Prefab Garment(const std::string& name, glm::vec2 size, std::vector<glm:
         auto* body = o->AddComponent<engine::Rigidbody>();
         body->isKinematic = true;
         body->useGravity = false;
-        o->AddComponent<engine::SphereCollider>()->radius = 0.45f;
+        // The catch counts the garment's middle: it must drop into the opening.
+        o->AddComponent<engine::SphereCollider>()->radius = kGarmentCatchRadius;
         return o;
     };
 }
@@ -93,30 +128,39 @@ void BuildGame1Scene(engine::Scene&) {
     // --- World ---
     engine::GameObject* cameraObject = engine::CreateGameObject("Main Camera");
     cameraObject->tag = "MainCamera";
-    cameraObject->transform.localPosition = {0.0f, 4.3f, -10.0f};
+    cameraObject->transform.localPosition = {0.0f, 5.0f, -10.0f};
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->fieldOfView = 60.0f;
+    camera->fieldOfView = 70.0f;
     camera->backgroundColor = palette::Sky;
+    auto* framing = cameraObject->AddComponent<PlayAreaCamera>();
+    framing->playAreaMin = {-kViewHalfWidth, -0.5f};  // a strip of lawn below the basket
+    framing->playAreaMax = {kViewHalfWidth, kArcTop + kGarmentReach};
 
     engine::GameObject* sun = engine::CreateGameObject("Sun");
     sun->transform.SetEulerAngles({50.0f, -30.0f, 0.0f});
     sun->AddComponent<engine::Light>()->intensity = 1.1f;
 
-    MeshObject("Sky", engine::MeshPrimitives::Quad(44.0f, 44.0f),
-               TexturedMaterial("Unlit/Texture", "Textures/Environment/sky"), {0.0f, 12.0f, 30.0f});
-    auto grass = TexturedMaterial("Standard", "Textures/Environment/grass");
-    grass->SetTextureScale("_MainTex", {6.0f, 4.0f});
-    MeshObject("Ground", engine::MeshPrimitives::Plane(40.0f, 30.0f, 1, 1), grass,
-               {0.0f, 0.0f, 10.0f});
+    MeshObject("Sky", engine::MeshPrimitives::Quad(60.0f, 60.0f),
+               TexturedMaterial("Unlit/Texture", "Textures/Environment/sky"), {0.0f, 14.0f, 30.0f});
+    auto grass = TiledMaterial("Textures/Environment/grass");
+    grass->SetTextureScale("_MainTex", {8.0f, 6.0f});
+    MeshObject("Ground", engine::MeshPrimitives::Plane(48.0f, 36.0f, 1, 1), grass,
+               {0.0f, 0.0f, 12.0f});
 
     // --- Launch points, one on each side, just outside the view ---
-    engine::GameObject* landing = engine::CreateGameObject("LandingArea");
-    landing->transform.localScale = {4.0f, 1.0f, 1.0f};  // garments land between x = -2 and 2
     std::vector<SpawnPoint*> points;
-    for (float x : {-4.6f, 4.6f}) {
+    for (float side : {-1.0f, 1.0f}) {
+        const bool left = side < 0;
+        // The landing segment runs from kLandingNear on the thrower's side of the
+        // middle to kLandingFar on the other.
+        engine::GameObject* landing =
+            engine::CreateGameObject(left ? "LandingAreaLeft" : "LandingAreaRight");
+        landing->transform.localPosition = {-side * (kLandingFar - kLandingNear) * 0.5f, 0.0f,
+                                            0.0f};
+        landing->transform.localScale = {kLandingNear + kLandingFar, 1.0f, 1.0f};
         engine::GameObject* p =
-            engine::CreateGameObject(x < 0 ? "SpawnPointLeft" : "SpawnPointRight");
-        p->transform.localPosition = {x, 4.0f, 0.0f};
+            engine::CreateGameObject(left ? "SpawnPointLeft" : "SpawnPointRight");
+        p->transform.localPosition = {side * kLaunchX, kLaunchY, 0.0f};
         auto* point = p->AddComponent<SpawnPoint>();
         point->fallPointArea = landing;
         points.push_back(point);
@@ -131,32 +175,46 @@ void BuildGame1Scene(engine::Scene&) {
         Garment("trousers", {1.5f, 1.5f}, {{0, 0, 360}, {0, 180, -360}}),
     };
 
-    // --- Basket ---
+    // --- Basket: an open wicker tub; the heap of caught laundry grows inside ---
+    const BasketShape shape;
     engine::GameObject* dragArea = engine::CreateGameObject("DragArea");
     dragArea->transform.localScale = {4.6f, 1.0f, 1.0f};
     engine::GameObject* basketObject = engine::CreateGameObject("Basket");
     basketObject->transform.localPosition = {0.0f, 0.0f, 0.0f};
     basketObject->SetLayer(engine::LayerMask::NameToLayer("Garment"));
     engine::GameObject* visual = engine::CreateGameObject("Visual", &basketObject->transform);
-    MeshObject("Body", engine::MeshPrimitives::Cylinder(0.85f, 0.9f, 40),
-               TexturedMaterial("Standard", "Textures/Environment/basket"), {0.0f, 0.45f, 0.0f},
-               &visual->transform);
-    auto rim = std::make_shared<engine::Material>("Standard", "rim");
-    rim->SetMainColor({0.62f, 0.40f, 0.22f});
-    MeshObject("Rim", engine::MeshPrimitives::Cylinder(0.92f, 0.1f, 40), rim, {0.0f, 0.92f, 0.0f},
-               &visual->transform);
+    auto wicker =
+        TiledMaterial("Textures/Environment/basket", "Textures/Environment/basket_normal");
+    wicker->SetFloat("_Glossiness", 0.2f);
+    auto rim =
+        TiledMaterial("Textures/Environment/basket_rim", "Textures/Environment/basket_rim_normal");
+    rim->SetFloat("_Glossiness", 0.3f);
+    MeshObject("Body", BasketMesh(shape), wicker, {0.0f, 0.0f, 0.0f}, &visual->transform)
+        ->GetComponent<engine::MeshRenderer>()
+        ->sharedMaterials = {wicker, rim};
+    // A soft shadow on the lawn keeps the basket standing on the ground.
+    auto shadow = std::make_shared<engine::Material>("Unlit/Transparent", "basket shadow");
+    shadow->SetMainTexture(engine::Texture2D::SoftCircle());
+    shadow->SetMainColor({0.05f, 0.12f, 0.02f, 0.7f});
+    MeshObject("Shadow", engine::MeshPrimitives::Plane(2.4f, 1.7f, 1, 1), shadow,
+               {0.0f, 0.01f, 0.05f}, &basketObject->transform);
+    // The heap: at its smallest a layer of laundry well down in the tub, at its
+    // largest (height scale 4) it fills the basket and rounds over the rim.
     engine::GameObject* pile = engine::CreateGameObject("TowelInBasket", &visual->transform);
-    pile->transform.localPosition = {0.0f, 0.95f, 0.0f};
-    auto laundry = std::make_shared<engine::Material>("Standard", "laundry");
-    laundry->SetMainColor({1.0f, 0.62f, 0.72f});
-    MeshObject("Laundry", engine::MeshPrimitives::Sphere(0.5f, 24, 12), laundry, {0, 0, 0},
-               &pile->transform)
-        ->transform.localScale = {1.5f, 0.12f, 1.3f};
+    pile->transform.localPosition = {0.0f, 0.49f, 0.0f};
+    auto laundry = TiledMaterial("Textures/Environment/laundry_fabric");
+    laundry->SetFloat("_Glossiness", 0.1f);
+    MeshObject("Laundry", LaundryPileMesh(BasketOpeningRadius(shape) - 0.06f, 0.235f, 0.105f),
+               laundry, {0, 0, 0}, &pile->transform);
 
+    // The catch zone fills the opening below the rim: a garment counts once its
+    // middle has dropped inside the rim, so one that lands beside the basket
+    // (or on the rim) does not.
     auto* zone = basketObject->AddComponent<engine::BoxCollider>();
     zone->isTrigger = true;
-    zone->center = {0.0f, 0.9f, 0.0f};
-    zone->size = {1.7f, 0.5f, 1.6f};
+    const float reach = BasketOpeningRadius(shape) - kGarmentCatchRadius;
+    zone->center = {0.0f, shape.rimHeight - 0.35f, 0.0f};
+    zone->size = {2.0f * reach, 0.5f, 2.0f * reach};
     auto* animator = basketObject->AddComponent<engine::Animator>();
     animator->SetController(BasketAnimations());
 
@@ -164,8 +222,9 @@ void BuildGame1Scene(engine::Scene&) {
     auto* catchEffect = effects->AddComponent<CatchEffect>();
     catchEffect->balloonEffect =
         effect_factory::BalloonPuff("Balloons", {0.0f, 1.2f, 0.0f}, &effects->transform);
-    catchEffect->emojiEffect =
-        effect_factory::EmojiBurst("Emoji", {0.0f, 1.3f, 0.0f}, &effects->transform, 3, 0.8f);
+    // The emoji ride on the balloon puff: restarting the puff plays them too.
+    catchEffect->emojiEffect = effect_factory::EmojiBurst(
+        "Emoji", {0.0f, 1.3f, 0.0f}, &catchEffect->balloonEffect->transform, 3, 0.8f);
     for (const char* e :
          {"good_grin", "good_hearts", "good_laugh", "good_smile", "good_stars", "good_thumbs"})
         catchEffect->emojiList.push_back(
@@ -178,13 +237,19 @@ void BuildGame1Scene(engine::Scene&) {
     basket->towelInBasket = pile;
     basket->stateMachine = animator;
 
-    // --- Result effects in front of the camera ---
-    engine::GameObject* resultEffects = engine::CreateGameObject("ResultEffect");
+    // --- Result effects in front of the camera; they move with it when it frames
+    // the screen. (Effects are placed by world position, here from the camera's.)
+    engine::GameObject* resultEffects =
+        engine::CreateGameObject("ResultEffect", &cameraObject->transform);
+    const glm::vec3 front = cameraObject->transform.localPosition + glm::vec3(0.0f, 0.0f, 6.0f);
+    resultEffects->transform.SetPosition(front);
     auto* resultEffect = resultEffects->AddComponent<Game1ResultEffect>();
-    resultEffect->confettiEffect =
-        effect_factory::Confetti("Confetti", {0.0f, 9.0f, -4.0f}, &resultEffects->transform);
-    resultEffect->emojiEffect = effect_factory::EmojiBurst("Emoji", {0.0f, 4.2f, -4.0f},
-                                                           &resultEffects->transform, 8, 1.1f);
+    resultEffect->confettiEffect = effect_factory::Confetti(
+        "Confetti", front + glm::vec3(0.0f, 5.5f, 0.0f), &resultEffects->transform);
+    // The emoji ride on the confetti: restarting the confetti plays them too.
+    resultEffect->emojiEffect =
+        effect_factory::EmojiBurst("Emoji", front + glm::vec3(0.0f, -0.1f, 0.0f),
+                                   &resultEffect->confettiEffect->transform, 8, 1.1f);
     resultEffect->emojiList = {
         {Game1ResultEffect::GameEvaluation::Great,
          engine::Texture2D::Load("Textures/Emoji/good_party")},
@@ -225,8 +290,9 @@ void BuildGame1Scene(engine::Scene&) {
                                {0, -150}, {800, 110});
     gameView->levelText->outline = 6.0f;
     gameView->levelText->outlineColor = palette::Ink;
-    Image(gameRoot, "ProgressFrame", "Textures/UI/progress_frame", {0.5f, 1.0f}, {0, -260},
-          {760, 96});
+    engine::UIImage* frame = Image(gameRoot, "ProgressFrame", "Textures/UI/progress_frame",
+                                   {0.5f, 1.0f}, {0, -260}, {760, 96});
+    framing->hudBottom = frame->rectTransform();  // garments fly below the bar
     engine::UIImage* fill = Image(gameRoot, "ProgressFill", "Textures/UI/progress_fill",
                                   {0.5f, 1.0f}, {-360, -260}, {720, 72});
     fill->rectTransform()->pivot = {0.0f, 1.0f};  // fills from the left

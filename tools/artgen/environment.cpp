@@ -1,5 +1,8 @@
-// Backdrops and surfaces: the sky, a tiling lawn and the basket's wicker.
+// Backdrops and surfaces: the sky, a tiling lawn, the basket's wicker and rim,
+// and the towelling of the laundry heap.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "generators.h"
 #include "noise.h"
@@ -73,45 +76,114 @@ void Grass(ArtWriter& out) {
     out.Save(c, "Textures/Environment/grass", "tiling lawn");
 }
 
+// Writes a tiling height field's tangent-space normals (image rows run down,
+// tangent-space y points up the picture).
+Canvas HeightToNormals(const std::vector<float>& h, int size, float strength) {
+    Canvas n(size, size);
+    auto H = [&](int x, int y) {
+        return h[static_cast<size_t>((y + size) % size) * size + (x + size) % size];
+    };
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = (H(x + 1, y) - H(x - 1, y)) * 0.5f * strength;
+            const float dy = (H(x, y + 1) - H(x, y - 1)) * 0.5f * strength;
+            n.Set(x, y, Color(glm::normalize(glm::vec3(-dx, dy, 1.0f)) * 0.5f + 0.5f, 1.0f));
+        }
+    return n;
+}
+
 void Basket(ArtWriter& out) {
-    // Over-under wicker: horizontal weavers around vertical stakes, tiling.
+    // Wicker: round weavers run across, passing over one upright stake and under
+    // the next, every other row the other way round. Where a weaver dips under,
+    // the stake shows in front of it. Tiles both ways.
     constexpr int SIZE = 512;
     constexpr int BAND = 32;   // weaver height
     constexpr int STAKE = 64;  // stake spacing
-    Canvas c(SIZE, SIZE, Hex("#6b3f1d"));
-    const Color light = Hex("#e8b46f");
-    const Color mid = Hex("#cf9450");
-    const Color dark = Hex("#8f5a2b");
+    constexpr float STAKE_HALF = 9.0f;
+    const Color light = Hex("#ecbd78");
+    const Color mid = Hex("#c98d4a");
+    const Color dark = Hex("#6e3f1b");
+    const Color stakeLight = Hex("#f3cf92");
+    const Color stakeDark = Hex("#9a6432");
+    Canvas c(SIZE, SIZE);
+    std::vector<float> height(static_cast<size_t>(SIZE) * SIZE);
     for (int y = 0; y < SIZE; ++y)
         for (int x = 0; x < SIZE; ++x) {
             const int row = y / BAND;
             const float v = (y % BAND + 0.5f) / BAND;  // across the weaver
-            const int col = x / STAKE;
-            const float u = (x % STAKE + 0.5f) / STAKE;  // along one over or under
-            const bool over = ((row + col) % 2) == 0;
-            // The weaver dips behind the stake where it goes under.
-            const float dip = over ? 0.0f : std::sin(u * PI);
-            const float edge = std::min(v, 1.0f - v);
-            if (edge < 0.06f) continue;      // gap between weavers
-            float shade = std::sin(v * PI);  // round cross-section
-            shade *= 1.0f - 0.45f * dip;
-            const float grain = 0.9f + 0.2f * Fbm(glm::vec2(x / 32.0f, y / 4.0f), 31, 2, 16);
-            Color col3 = shade > 0.7f ? Mix(mid, light, (shade - 0.7f) / 0.3f)
-                                      : Mix(dark, mid, shade / 0.7f);
-            col3 = Color(glm::vec3(col3) * grain, 1.0f);
-            c.Set(x, y, col3);
+            const float across = 2.0f * v - 1.0f;
+            const float round = std::sqrt(std::max(0.0f, 1.0f - across * across));
+            // Over a stake at even multiples of STAKE on even rows, under it on odd ones.
+            const float wave = 0.5f + 0.5f * std::cos(PI * (x + 0.5f) / STAKE + row * PI);
+            const float weaver = round > 0.0f ? 0.25f + 0.35f * round + 0.4f * wave : 0.0f;
+            // The nearest stake, a round upright rod.
+            const float sx =
+                std::fmod(x + 0.5f + STAKE * 0.5f, static_cast<float>(STAKE)) - STAKE * 0.5f;
+            const float rod =
+                std::sqrt(std::max(0.0f, 1.0f - (sx / STAKE_HALF) * (sx / STAKE_HALF)));
+            const float stake = std::abs(sx) < STAKE_HALF ? 0.3f + 0.4f * rod : 0.0f;
+            const float grain =
+                0.88f +
+                0.24f * Fbm(glm::vec2(x / 32.0f, (y % BAND) / 8.0f + row * 5.0f), 31, 3, 16);
+            const float tint = 0.94f + 0.12f * (Hash(row, 7, 5) % 1000) / 1000.0f;
+            Color col;
+            if (stake > weaver) {
+                col = Mix(stakeDark, stakeLight, rod);
+                col = Color(glm::vec3(col) * (0.9f + 0.1f * grain), 1.0f);
+                height[static_cast<size_t>(y) * SIZE + x] = stake;
+            } else {
+                const float shade = std::clamp(weaver, 0.0f, 1.0f);
+                col = shade > 0.6f ? Mix(mid, light, (shade - 0.6f) / 0.4f)
+                                   : Mix(dark, mid, shade / 0.6f);
+                col = Color(glm::vec3(col) * grain * tint, 1.0f);
+                height[static_cast<size_t>(y) * SIZE + x] = weaver;
+            }
+            c.Set(x, y, col);
         }
-    // Stakes show between the weavers where the weaver passes under.
-    for (int row = 0; row < SIZE / BAND; ++row)
-        for (int col = 0; col < SIZE / STAKE; ++col) {
-            if ((row + col) % 2 == 0) continue;
-            const float cx = col * STAKE + STAKE * 0.5f;
-            const float cy = row * BAND + BAND * 0.5f;
-            const Shape stake = RoundRect({cx, cy}, {9, BAND * 0.5f + 1}, 4);
-            Fill(c, Offset(stake, 2), WithAlpha(Hex("#5a3214"), 0.8f));
-            Fill(c, stake, Linear({cx - 9, 0}, {cx + 9, 0}, mid, light));
+    out.Save(c, "Textures/Environment/basket", "tiling wicker weave for the basket's walls");
+    out.Save(HeightToNormals(height, SIZE, 5.0f), "Textures/Environment/basket_normal",
+             "tangent-space normals of the wicker weave", 3);
+}
+
+void BasketRim(ArtWriter& out) {
+    // The rolled rim: two strands twisted round each other like a rope. u runs
+    // along the rim, v once round its cross-section; tiles both ways.
+    constexpr int SIZE = 128;
+    constexpr float PERIOD = SIZE / 2.0f;  // two strands per tile
+    const Color light = Hex("#f0c27f");
+    const Color mid = Hex("#c78a46");
+    const Color dark = Hex("#6a3c19");
+    Canvas c(SIZE, SIZE);
+    std::vector<float> height(static_cast<size_t>(SIZE) * SIZE);
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            const float s = std::fmod(x + y + 1.0f, PERIOD) / PERIOD;  // across one strand
+            const float round = std::sin(s * PI);
+            const float grain = 0.9f + 0.2f * Fbm(glm::vec2(x / 16.0f, y / 16.0f), 41, 2, 8);
+            const Color col = round > 0.55f ? Mix(mid, light, (round - 0.55f) / 0.45f)
+                                            : Mix(dark, mid, round / 0.55f);
+            c.Set(x, y, Color(glm::vec3(col) * grain, 1.0f));
+            height[static_cast<size_t>(y) * SIZE + x] = std::sqrt(round);
         }
-    out.Save(c, "Textures/Environment/basket", "tiling wicker weave for the basket");
+    out.Save(c, "Textures/Environment/basket_rim",
+             "tiling twisted-cane braid for the basket's rim");
+    out.Save(HeightToNormals(height, SIZE, 3.0f), "Textures/Environment/basket_rim_normal",
+             "tangent-space normals of the rim braid", 3);
+}
+
+void LaundryFabric(ArtWriter& out) {
+    // Soft towelling, near white: the heap in the basket tints it per garment.
+    constexpr int SIZE = 256;
+    Canvas c(SIZE, SIZE);
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            const glm::vec2 p(x + 0.5f, y + 0.5f);
+            const float loops = ValueNoise(p / 4.0f, 51, SIZE / 4);
+            const float folds = Fbm(p / 64.0f, 52, 3, 4);
+            const float shade = 0.8f + 0.1f * loops + 0.12f * folds;
+            c.Set(x, y, Color(glm::vec3(shade), 1.0f));
+        }
+    out.Save(c, "Textures/Environment/laundry_fabric", "tiling towelling for the laundry heap");
 }
 
 }  // namespace
@@ -120,6 +192,8 @@ void GenerateEnvironment(Tasks& tasks) {
     tasks.push_back(Sky);
     tasks.push_back(Grass);
     tasks.push_back(Basket);
+    tasks.push_back(BasketRim);
+    tasks.push_back(LaundryFabric);
 }
 
 }  // namespace artgen
