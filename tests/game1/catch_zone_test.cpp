@@ -25,7 +25,8 @@ TEST_P(CatchZoneTest, GarmentIsCaughtExactlyWhenItLandsInTheOpening) {
     const LandingCase& c = GetParam();
     // Garments thrown from both sides, the basket on either side of the landing point.
     int launchedLeft = 0, launchedRight = 0;
-    for (int n = 0; n < 4; ++n) {
+    // At least four garments, and on until both sides have thrown (the sides are drawn).
+    for (int n = 0; n < 12 && (n < 4 || launchedLeft == 0 || launchedRight == 0); ++n) {
         engine::GameObject* g = NextGarment();
         ASSERT_NE(g, nullptr);
         const float launchX = g->GetComponent<ClothFall>()->controlPointList.at(0).x;
