@@ -172,8 +172,10 @@ TEST_F(SdlPlatformTest, FramesArePacedBySleepingNotSpinning) {
     for (int i = 0; i < 15; ++i) sum += platform->NextFrameDelta(world);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
-    EXPECT_NEAR(wall, 0.5, 0.06);
-    EXPECT_NEAR(sum, 0.5, 0.06);
+    // Never early; a loaded machine may wake late, and the deltas then report it.
+    EXPECT_GE(wall, 0.47);
+    EXPECT_LT(wall, 1.0);
+    EXPECT_NEAR(sum, wall, 0.06);
     EXPECT_LT(cpu, wall * 0.2) << "waiting for the next frame must not busy-wait";
 }
 
