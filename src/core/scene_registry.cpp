@@ -7,10 +7,12 @@ void BuildMainScene(engine::Scene& scene);
 void BuildTitleScene(engine::Scene& scene);
 void BuildGameScene(engine::Scene& scene);
 void BuildGame1Scene(engine::Scene& scene);
+void BuildGame2Scene(engine::Scene& scene);
 
 void RegisterGameScenes(engine::World& world) {
     world.RegisterScene("Main", BuildMainScene);
     world.RegisterScene("Title", BuildTitleScene);
     world.RegisterScene("Game", BuildGameScene);
     world.RegisterScene("Game1_CatchTheLaundry", BuildGame1Scene);
+    world.RegisterScene("Game2_MixDetergent", BuildGame2Scene);
 }

@@ -87,8 +87,8 @@ TEST_F(Game1VisitTest, WholeVisit) {
     EXPECT_TRUE(scene->resultView->root->ActiveSelf());
 
     Tap(center);
-    EXPECT_EQ(loadedScenes.back(), "Game1_CatchTheLaundry")
-        << "the only shipped game is played again";
+    EXPECT_EQ(loadedScenes.back(), "Game2_MixDetergent")
+        << "after a clear another game covering the level comes next";
     EXPECT_EQ(loadedScenes.size(), 3u);
     record.Load();
     EXPECT_EQ(record.level, 13);
@@ -103,7 +103,7 @@ TEST_F(Game1VisitTest, DoubleResultTapInOneFrameRaisesTheLevelOnce) {
     template_::SaveData record;
     record.Load();
     EXPECT_EQ(record.level, 13);
-    EXPECT_EQ(ActiveScene(), "Game1_CatchTheLaundry");
+    EXPECT_EQ(ActiveScene(), "Game2_MixDetergent");
 }
 
 }  // namespace

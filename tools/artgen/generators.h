@@ -19,5 +19,6 @@ void GenerateUi(Tasks& tasks);           // buttons, panels, toggles, bars
 void GenerateDetergents(Tasks& tasks);   // detergent icons and bottle labels
 void GenerateEffects(Tasks& tasks);      // particles, confetti, bubbles, balloons
 void GenerateEnvironment(Tasks& tasks);  // sky, grass, basket weave
+void GenerateLaundryRoom(Tasks& tasks);  // mix game: tiles, counter, tub, washer
 
 }  // namespace artgen

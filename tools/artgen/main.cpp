@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     artgen::GenerateDetergents(tasks);
     artgen::GenerateEffects(tasks);
     artgen::GenerateEmoji(tasks);
+    artgen::GenerateLaundryRoom(tasks);
 
     // The pictures are independent: a few threads share the list.
     artgen::ArtWriter out(argv[1]);
