@@ -51,6 +51,8 @@ using namespace ui_factory;
 namespace {
 
 constexpr float DROP_RADIUS = 0.13f;
+// Drops slide off each other and spread, so the liquid finds its level.
+constexpr float LIQUID_FRICTION = 0.05f;
 constexpr float TUB_HALF_WIDTH = 1.6f;
 constexpr float TUB_HALF_DEPTH = 0.45f;
 constexpr float TUB_HEIGHT = 2.1f;
@@ -124,7 +126,9 @@ engine::Prefab Drop() {
         engine::GameObject* o = engine::CreateGameObject("Drop", parent);
         o->SetActive(false);  // Init places and wakes it
         o->tag = std::string(engine::Tag::DETERGENT);
-        o->AddComponent<engine::SphereCollider>()->radius = DROP_RADIUS;
+        auto* ball = o->AddComponent<engine::SphereCollider>();
+        ball->radius = DROP_RADIUS;
+        ball->friction = LIQUID_FRICTION;
         auto* body = o->AddComponent<engine::Rigidbody>();
         body->mass = 0.5f;
         body->angularDrag = 0.5f;
@@ -150,7 +154,9 @@ void StartingWater(engine::Transform* root) {
                 engine::GameObject* o = Empty("Water", at, root);
                 o->SetLayer(engine::LayerMask::MIXED_DETERGENT);
                 o->tag = std::string(engine::Tag::MIXED_DETERGENT);
-                o->AddComponent<engine::SphereCollider>()->radius = DROP_RADIUS;
+                auto* ball = o->AddComponent<engine::SphereCollider>();
+                ball->radius = DROP_RADIUS;
+                ball->friction = LIQUID_FRICTION;
                 o->AddComponent<engine::Rigidbody>()->angularDrag = 0.5f;
                 o->AddComponent<engine::Metaball>()->radius = DROP_RADIUS * 1.15f;
             }
@@ -292,9 +298,9 @@ Washer BuildWasher(const std::shared_ptr<engine::Material>& mixed) {
                root);
     MeshObject("Body", engine::MeshPrimitives::Box({3.2f, 3.6f, 2.6f}), Lit({0.96f, 0.97f, 1.0f}),
                {0, 1.8f, 0.5f}, root);
-    MeshObject("Front", engine::MeshPrimitives::Quad(3.2f, 3.6f),
-               Textured("Unlit/Transparent", "Textures/Game2/washer_front"), {0, 1.8f, -0.81f},
-               root);
+    auto front = Textured("Standard", "Textures/Game2/washer_front");
+    front->SetFloat("_Cutoff", 0.5f);  // opaque, with its rounded corners cut out
+    MeshObject("Front", engine::MeshPrimitives::Quad(3.2f, 3.6f), front, {0, 1.8f, -0.81f}, root);
     // Laundry behind the door's glass.
     engine::GameObject* laundry = Empty("Laundry", {0, 1.55f, -0.84f}, root);
     const char* garments[] = {"shirt", "towel", "socks", "trousers"};
@@ -302,6 +308,7 @@ Washer BuildWasher(const std::shared_ptr<engine::Material>& mixed) {
         const float a = i * glm::half_pi<float>();
         auto look = Textured("Unlit/Transparent", std::string("Textures/Garments/") + garments[i]);
         look->state.cull = engine::CullMode::Off;
+        look->SetRenderQueue(engine::RenderQueue::TRANSPARENT + 2);  // inside the door's glass
         MeshObject(garments[i], engine::MeshPrimitives::Quad(0.8f, 0.8f), look,
                    {0.38f * std::cos(a), 0.38f * std::sin(a), -0.01f * i}, &laundry->transform)
             ->transform.SetLocalEulerAngles({0, 0, 45.0f + i * 80.0f});
@@ -414,8 +421,8 @@ void BuildGame2Scene(engine::Scene&) {
     // --- Camera and light ---
     engine::GameObject* vpMix = Viewpoint("ViewMix", {0.0f, 1.9f, -10.0f}, {2.0f, 0, 0});
     engine::GameObject* vpDrawer =
-        Viewpoint("ViewDrawer", {WASHER_X - 0.6f, 5.6f, -4.6f}, {26.0f, 0, 0});
-    engine::GameObject* vpWasher = Viewpoint("ViewWasher", {WASHER_X, 2.2f, -6.4f}, {4.0f, 0, 0});
+        Viewpoint("ViewDrawer", {WASHER_X - 0.4f, 5.9f, -6.2f}, {24.0f, 0, 0});
+    engine::GameObject* vpWasher = Viewpoint("ViewWasher", {WASHER_X, 2.1f, -7.4f}, {3.0f, 0, 0});
     engine::GameObject* cameraObject = engine::CreateGameObject("Main Camera");
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->AddComponent<engine::Camera>();

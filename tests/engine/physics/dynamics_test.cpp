@@ -52,6 +52,26 @@ TEST_F(DynamicsTest, ForceActsOverOneStepAndImpulseAtOnce) {
     EXPECT_NEAR(kicked->GetVelocity().x, 4.0f, 1e-5f);
 }
 
+// Boxes given the same push along a flat floor: a slippery one slides far,
+// a rough one stops soon; the pair grips with the product of both values.
+TEST_F(DynamicsTest, FrictionDecidesHowFarABodySlides) {
+    auto* floor = Make("Floor", {0, -0.5f, 0});
+    Box(floor, {100, 1, 10})->friction = 1.0f;
+    auto slide = [&](const std::string& name, float z, float friction) {
+        auto* o = Make(name, {0, 0.25f, z});
+        Box(o, {0.5f, 0.5f, 0.5f})->friction = friction;
+        auto* r = Body(o);
+        r->freezeRotation = true;
+        r->SetVelocity({4, 0, 0});
+        return o;
+    };
+    auto* ice = slide("Ice", -2, 0.02f);
+    auto* rubber = slide("Rubber", 2, 1.0f);
+    Steps(150);
+    EXPECT_GT(ice->transform.GetPosition().x, 6.0f);
+    EXPECT_LT(rubber->transform.GetPosition().x, 1.5f);
+}
+
 TEST_F(DynamicsTest, GravityCanBeSwitchedOffAndBackOn) {
     auto* o = Make("Hanger", {0, 1.2f, 0});
     Sphere(o, 0.1f);
