@@ -118,6 +118,68 @@ BENCHMARK(BM_TubSettling)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// The same pile of 400 spheres five deep under each solver setting, side by
+// side in one run: the mean step while it lands and settles, the step 23 s
+// later and how many are still awake then. Arg:
+//   0 Bullet's own defaults (stiff contacts, fixed order, 6 passes)
+//   1 soft contacts: the engine's defaults
+//   2 shuffled order only              3 soft contacts + shuffled order
+//   4 1 + friction direction caching   5 1 + every overlap split
+//   6 1 with 4 passes                  7 1 with 10 passes
+// (The multithreaded world is not among them: Debian's Bullet is built
+// without threads, btCreateDefaultTaskScheduler() gives none.)
+void BM_PileSolverSettings(benchmark::State& state) {
+    const int variant = static_cast<int>(state.range(0));
+    const float softness = Physics::contactSoftness;
+    Physics::contactSoftness = variant == 0 || variant == 2 ? 0.0f : softness;
+    Physics::randomizeSolverOrder = variant == 2 || variant == 3;
+    Physics::frictionCaching = variant == 4;
+    Physics::splitImpulse = variant == 5;
+    Physics::solverIterations = variant == 6 ? 4 : variant == 7 ? 10 : 6;
+    const float sleep = 0.1f;
+    double busy = 0, later = 0;
+    int awake = 0, runs = 0;
+    for (auto _ : state) {
+        World w;
+        MakeTub(w, 2.0f);
+        for (int k = 0; k < 400; ++k) {
+            int i = k % 9, j = (k / 9) % 9, layer = k / 81;
+            float shift = (layer % 2) * RADIUS;
+            MakeParticle(
+                w, {(i - 4) * 0.21f + shift, 0.3f + layer * 0.25f, (j - 4) * 0.21f + shift * 0.5f},
+                sleep);
+        }
+        auto& physics = w.GetSystem<PhysicsSystem>();
+        physics.SyncTransforms();
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 150; ++i) physics.FixedStep(STEP);
+        auto t1 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 1000; ++i) physics.FixedStep(STEP);
+        auto t2 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 50; ++i) physics.FixedStep(STEP);
+        auto t3 = std::chrono::steady_clock::now();
+        double busyStep = std::chrono::duration<double>(t1 - t0).count() / 150;
+        busy += busyStep;
+        later += std::chrono::duration<double>(t3 - t2).count() / 50;
+        awake = physics.GetStats().awakeBodies;
+        ++runs;
+        state.SetIterationTime(busyStep);
+    }
+    state.counters["busy_ms"] = busy / runs * 1e3;
+    state.counters["after_23s_ms"] = later / runs * 1e3;
+    state.counters["awake_after_23s"] = awake;
+    Physics::contactSoftness = softness;
+    Physics::randomizeSolverOrder = false;
+    Physics::frictionCaching = false;
+    Physics::splitImpulse = false;
+    Physics::solverIterations = 6;
+}
+BENCHMARK(BM_PileSolverSettings)
+    ->DenseRange(0, 7)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
 // A garment of 2,000 triangles (a wavy 50 x 20 grid) with texture
 // coordinates on an ironing board, and 1,000 paint rays cast straight down
 // onto it.

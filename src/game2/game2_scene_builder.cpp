@@ -52,7 +52,9 @@ namespace {
 
 constexpr float DROP_RADIUS = 0.13f;
 // Drops slide off each other and spread, so the liquid finds its level.
-constexpr float LIQUID_FRICTION = 0.05f;
+constexpr float LIQUID_FRICTION = 0.2f;
+// Settled liquid sleeps (and costs nothing) once it creeps slower than this.
+constexpr float LIQUID_SLEEP = 0.5f;
 constexpr float TUB_HALF_WIDTH = 1.6f;
 constexpr float TUB_HALF_DEPTH = 0.45f;
 constexpr float TUB_HEIGHT = 2.1f;
@@ -132,6 +134,7 @@ engine::Prefab Drop() {
         auto* body = o->AddComponent<engine::Rigidbody>();
         body->mass = 0.5f;
         body->angularDrag = 0.5f;
+        body->sleepThreshold = LIQUID_SLEEP;
         // Drops leave the spout a little apart, so the stream spreads as it lands.
         body->SetVelocity(
             {engine::Random::Range(-0.3f, 0.3f), 0.0f, engine::Random::Range(-0.15f, 0.15f)});
@@ -157,7 +160,9 @@ void StartingWater(engine::Transform* root) {
                 auto* ball = o->AddComponent<engine::SphereCollider>();
                 ball->radius = DROP_RADIUS;
                 ball->friction = LIQUID_FRICTION;
-                o->AddComponent<engine::Rigidbody>()->angularDrag = 0.5f;
+                auto* body = o->AddComponent<engine::Rigidbody>();
+                body->angularDrag = 0.5f;
+                body->sleepThreshold = LIQUID_SLEEP;
                 o->AddComponent<engine::Metaball>()->radius = DROP_RADIUS * 1.15f;
             }
 }

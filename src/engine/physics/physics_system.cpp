@@ -1184,7 +1184,16 @@ class Simulation {
     // ------------------------------------------------------------ syncing
 
     void ApplySettings() {
-        world_.getSolverInfo().m_numIterations = std::max(1, Physics::solverIterations);
+        btContactSolverInfo& solver = world_.getSolverInfo();
+        solver.m_numIterations = std::max(1, Physics::solverIterations);
+        solver.m_splitImpulse = 1;
+        solver.m_splitImpulsePenetrationThreshold = Physics::splitImpulse ? 0.0f : -0.04f;
+        solver.m_globalCfm = std::max(0.0f, Physics::contactSoftness);
+        int mode = solver.m_solverMode &
+                   ~(SOLVER_ENABLE_FRICTION_DIRECTION_CACHING | SOLVER_RANDMIZE_ORDER);
+        if (Physics::randomizeSolverOrder) mode |= SOLVER_RANDMIZE_ORDER;
+        if (Physics::frictionCaching) mode |= SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
+        solver.m_solverMode = mode;
         int version = Physics::SettingsVersion();
         if (version == settingsVersion_) return;
         settingsVersion_ = version;

@@ -186,6 +186,28 @@ TEST_F(DynamicsTest, SameSceneSameResult) {
     EXPECT_GT(spread, 0.3f);
 }
 
+// A pile four deep (the detergent tub's case): with stiff contacts a few
+// balls near the bottom keep popping, which holds the whole pile awake; the
+// contacts' slight give lets it settle and sleep.
+TEST_F(DynamicsTest, ADeepPileSettlesAndSleeps) {
+    const float inner = 1.6f, h = 1.0f, t = 0.2f;
+    Box(Make("Floor", {0, -t / 2, 0}), {inner + 2 * t, t, inner + 2 * t});
+    Box(Make("Left", {-(inner + t) / 2, h / 2, 0}), {t, h, inner});
+    Box(Make("Right", {(inner + t) / 2, h / 2, 0}), {t, h, inner});
+    Box(Make("Back", {0, h / 2, (inner + t) / 2}), {inner + 2 * t, h, t});
+    Box(Make("Front", {0, h / 2, -(inner + t) / 2}), {inner + 2 * t, h, t});
+    for (int k = 0; k < 196; ++k) {
+        int i = k % 7, j = (k / 7) % 7, layer = k / 49;
+        float shift = (layer % 2) * 0.1f;
+        auto* ball = Make("Ball", {(i - 3) * 0.21f + shift, 0.3f + layer * 0.25f,
+                                   (j - 3) * 0.21f + shift * 0.5f});
+        Sphere(ball, 0.1f);
+        Body(ball);
+    }
+    Steps(50 * 15);
+    EXPECT_EQ(Physics().GetStats().awakeBodies, 0);
+}
+
 TEST_F(DynamicsTest, RestingBodiesFallAsleepAndWakeWhenDisturbed) {
     auto* floor = Make("Floor", {0, -0.5f, 0});
     Box(floor, {10, 1, 10});
