@@ -98,10 +98,11 @@ BENCHMARK(BM_MixingFrame)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
-// The liquid pass alone on the GPU side: a camera looking at 500 blobs
-// heaped like the full tub, drawn with the pass (arg 1) or without (arg 0);
-// the difference is the pass. glFinish is inside the timing, so the
-// software rasteriser's work counts.
+// The liquid pass: a camera looking at 500 blobs heaped like the full tub,
+// drawn without the pass (arg 0) or with it, its field target at arg % of
+// the screen (35 is the game's); the difference is the pass. glFinish is
+// inside the timing, so the software rasteriser's work counts (run with
+// LP_NUM_THREADS=0 to keep llvmpipe on this thread on a busy machine).
 void BM_MetaballPass(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::Log::SetFilter(engine::LogType::Warning);
@@ -124,6 +125,7 @@ void BM_MetaballPass(benchmark::State& state) {
     if (withPass) {
         auto* pass = camObject->AddComponent<engine::MetaballPass>();
         pass->layers = {{engine::LayerMask::MIXED_DETERGENT, liquid}};
+        pass->resolutionScale = static_cast<float>(state.range(0)) / 100.0f;
     }
     for (int k = 0; k < 500; ++k) {
         auto* o = world->CreateGameObject("Drop");
@@ -143,7 +145,7 @@ void BM_MetaballPass(benchmark::State& state) {
     }
     world.reset();
 }
-BENCHMARK(BM_MetaballPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_MetaballPass)->Arg(0)->Arg(35)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 }  // namespace
 

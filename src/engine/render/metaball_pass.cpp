@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -15,9 +16,44 @@ namespace engine {
 
 void MetaballComposite::Collect(DrawList& list, const CameraView& view) {
     Material* material = GetSharedMaterial().get();
-    if (!material) return;
-    // The view's corners half way into the depth range: the quad covers the
-    // whole picture whatever the camera's projection.
+    if (!material || !blobs) return;
+    // The screen box around every blob's reach: the composite's pixels are
+    // the pass's main cost on a phone, so it covers only where liquid can be.
+    auto* registry = World::Current().FindSystem<MetaballRegistry>();
+    if (!registry) return;
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (Metaball* ball : registry->Balls()) {
+        const int layer = ball->gameObject().GetLayer();
+        bool mapped = false;
+        for (const auto& entry : blobs->layers) mapped |= entry.layer == layer && entry.material;
+        if (!mapped) continue;
+        const glm::vec3 c = ball->transform().GetPosition();
+        const float s = ball->radius * blobs->reach;
+        lo = glm::min(lo, c - s);
+        hi = glm::max(hi, c + s);
+    }
+    if (lo.x > hi.x) return;
+    glm::vec2 ndcLo(1.0f), ndcHi(-1.0f);
+    bool behind = false;
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec3 p{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+        const glm::vec4 clip = view.viewProj * glm::vec4(p, 1.0f);
+        if (clip.w <= 1e-4f) {
+            behind = true;
+            break;
+        }
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        ndcLo = glm::min(ndcLo, ndc);
+        ndcHi = glm::max(ndcHi, ndc);
+    }
+    if (behind) {
+        ndcLo = glm::vec2(-1.0f);
+        ndcHi = glm::vec2(1.0f);
+    }
+    ndcLo = glm::max(ndcLo, glm::vec2(-1.0f));
+    ndcHi = glm::min(ndcHi, glm::vec2(1.0f));
+    if (ndcLo.x >= ndcHi.x || ndcLo.y >= ndcHi.y) return;
+    // The box's corners half way into the depth range, whatever the projection.
     const glm::mat4 inverse = glm::inverse(view.viewProj);
     auto corner = [&](float x, float y) {
         glm::vec4 p = inverse * glm::vec4(x, y, 0.0f, 1.0f);
@@ -25,8 +61,9 @@ void MetaballComposite::Collect(DrawList& list, const CameraView& view) {
     };
     const uint32_t first = static_cast<uint32_t>(list.indices.size());
     const uint32_t white = 0xffffffffu;
-    list.AddQuad({corner(-1, -1), {0, 0}, white}, {corner(-1, 1), {0, 1}, white},
-                 {corner(1, 1), {1, 1}, white}, {corner(1, -1), {1, 0}, white});
+    list.AddQuad(
+        {corner(ndcLo.x, ndcLo.y), {0, 0}, white}, {corner(ndcLo.x, ndcHi.y), {0, 1}, white},
+        {corner(ndcHi.x, ndcHi.y), {1, 1}, white}, {corner(ndcHi.x, ndcLo.y), {1, 0}, white});
     list.AddDynamic(material, first, 0.0f, sortingOrder);
 }
 
@@ -54,6 +91,7 @@ void MetaballPass::Awake() {
     surface->SetLayer(gameObject().GetLayer());
     composite_ = surface->AddComponent<MetaballComposite>();
     composite_->SetSharedMaterial(compositeMaterial);
+    composite_->blobs = blobs_;
     FitTarget();
 }
 

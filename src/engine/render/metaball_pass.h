@@ -20,9 +20,12 @@ namespace engine {
 class Camera;
 class RenderTexture;
 
-// Draws the field target over the whole view with its material.
+// Draws the field target with its material over the part of the view the
+// blobs of `blobs` can reach (nothing when there are none).
 class MetaballComposite : public RenderComponent {
   public:
+    const MetaballRenderer* blobs = nullptr;
+
     void Collect(DrawList& list, const CameraView& view) override;
 };
 
@@ -31,7 +34,7 @@ class MetaballPass : public Component {
     // Layer of the blob renderer, seen by the liquid camera alone (the
     // camera on this object stops drawing it).
     int passLayer = 4;
-    float resolutionScale = 0.5f;  // field target size against the screen
+    float resolutionScale = 0.35f;  // field target size against the screen
     std::vector<MetaballRenderer::LayerMaterial> layers;
     float reach = 2.2f;
     // Made from MetaballCompositeShader() when not set.

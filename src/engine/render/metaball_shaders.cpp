@@ -51,7 +51,6 @@ uniform float _Threshold;
 uniform float _Opacity;
 uniform vec4 _HighlightColor;
 layout(location = 0) out vec4 o_color;
-float Field(vec2 uv) { return texture(_MainTex, uv).a; }
 void main() {
     vec2 uv = gl_FragCoord.xy / u_screenSize;
     vec4 f = texture(_MainTex, uv);
@@ -62,9 +61,11 @@ void main() {
     vec3 color = f.rgb / max(a, 0.004);
     // The slope of the field gives the surface a normal: bright on the
     // upper left, a little darker where it curves away at the edges.
+    // (Forward differences over 1.5 field texels: two more reads a pixel.
+    // Screen-pixel derivatives would save them but speckle the surface.)
     vec2 t = _MainTex_TexelSize.xy * 1.5;
-    float dx = Field(uv + vec2(t.x, 0.0)) - Field(uv - vec2(t.x, 0.0));
-    float dy = Field(uv + vec2(0.0, t.y)) - Field(uv - vec2(0.0, t.y));
+    float dx = (texture(_MainTex, uv + vec2(t.x, 0.0)).a - a) * 2.0;
+    float dy = (texture(_MainTex, uv + vec2(0.0, t.y)).a - a) * 2.0;
     vec3 n = normalize(vec3(-dx * 3.0, -dy * 3.0, 1.0));
     vec3 l = normalize(vec3(-0.45, 0.6, 0.9));
     float diffuse = 0.78 + 0.22 * max(dot(n, l), 0.0);
