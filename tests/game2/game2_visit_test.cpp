@@ -170,6 +170,8 @@ TEST_F(Game2VisitTest, GradeCountsSlotsMoreThanTenPointsOff) {
          EvaluationType::RankB},
         {"10.000002 off, 9.999999 on, the other way round", 1, 2, 0, 0.5f, 0.5f, 0, 60, 40, 0,
          EvaluationType::RankB},
+        {"exactly 10 points is not off", 1, 2, 3, 0.1f, 0.45f, 0.45f, 0, 50, 50,
+         EvaluationType::RankA},
         {"one detergent is always all of the mix", 4, 0, 0, 1.0f, 0, 0, 7, 0, 0,
          EvaluationType::RankA},
         {"no detergent at all", 0, 0, 0, 0, 0, 0, 0, 0, 0, EvaluationType::RankA},

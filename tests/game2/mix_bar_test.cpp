@@ -48,6 +48,7 @@ TEST_F(MixBarTest, FillsShowTheCurrentShares) {
     } cases[] = {
         {"a quarter and three quarters", 2, 0.25f, 0.75f, 0.25f, 0.75f},
         {"all of the first", 2, 1.0f, 0.0f, 1.0f, 0.0f},
+        {"the last used slot shows the remainder", 2, 0.3f, 0.2f, 0.3f, 0.7f},
         {"one detergent is full as soon as it has any share", 1, 0.3f, 0, 1.0f, 0},
     };
     for (const Case& c : cases) {
