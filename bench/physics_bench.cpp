@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -65,12 +66,11 @@ void BM_RestingLayerAwake(benchmark::State& state) {
 }
 BENCHMARK(BM_RestingLayerAwake)->Arg(10)->Arg(6)->Arg(4)->Unit(benchmark::kMillisecond);
 
-// 400 particles dropped into a tub. Arg 0: a tub whose floor holds them in
-// one layer; arg 1: a 2 m tub where they pile up about five layers deep.
+// 400 particles dropped into a tub: with `pile`, a 2 m tub where they pile
+// up about five layers deep, else a tub whose floor holds them in one layer.
 // Reports the mean step over the first three seconds (falling, landing,
-// settling), the step ten seconds later, and how many were still awake then.
-void BM_TubSettling(benchmark::State& state) {
-    const bool pile = state.range(0) != 0;
+// settling), the step `quietSteps` later, and how many were still awake then.
+void MeasureSettling(benchmark::State& state, bool pile, int quietSteps, float sleepThreshold) {
     const int busySteps = 150;
     double busy = 0, later = 0;
     int awake = 0, runs = 0;
@@ -89,14 +89,14 @@ void BM_TubSettling(benchmark::State& state) {
                 int i = k % 20, j = k / 20;
                 at = {(i - 9.5f) * 0.2015f, 0.15f + ((i + j) % 3) * 0.05f, (j - 9.5f) * 0.2015f};
             }
-            MakeParticle(w, at, 0.1f);
+            MakeParticle(w, at, sleepThreshold);
         }
         auto& physics = w.GetSystem<PhysicsSystem>();
         physics.SyncTransforms();
         auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < busySteps; ++i) physics.FixedStep(STEP);
         auto t1 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 500; ++i) physics.FixedStep(STEP);
+        for (int i = 0; i < quietSteps; ++i) physics.FixedStep(STEP);
         auto t2 = std::chrono::steady_clock::now();
         for (int i = 0; i < 50; ++i) physics.FixedStep(STEP);
         auto t3 = std::chrono::steady_clock::now();
@@ -107,9 +107,16 @@ void BM_TubSettling(benchmark::State& state) {
         ++runs;
         state.SetIterationTime(busyStep);
     }
+    const std::string after =
+        std::to_string(static_cast<int>((busySteps + quietSteps) * STEP + 0.5f)) + "s";
     state.counters["busy_ms"] = busy / runs * 1e3;
-    state.counters["after_13s_ms"] = later / runs * 1e3;
-    state.counters["awake_after_13s"] = awake;
+    state.counters["after_" + after + "_ms"] = later / runs * 1e3;
+    state.counters["awake_after_" + after] = awake;
+}
+
+// Arg 0: one layer on the floor; arg 1: piled five deep.
+void BM_TubSettling(benchmark::State& state) {
+    MeasureSettling(state, state.range(0) != 0, 500, 0.1f);
 }
 BENCHMARK(BM_TubSettling)
     ->Arg(0)
@@ -119,8 +126,7 @@ BENCHMARK(BM_TubSettling)
     ->Unit(benchmark::kMillisecond);
 
 // The same pile of 400 spheres five deep under each solver setting, side by
-// side in one run: the mean step while it lands and settles, the step 23 s
-// later and how many are still awake then. Arg:
+// side in one run. Arg:
 //   0 Bullet's own defaults (stiff contacts, fixed order, 6 passes)
 //   1 soft contacts: the engine's defaults
 //   2 shuffled order only              3 soft contacts + shuffled order
@@ -136,38 +142,7 @@ void BM_PileSolverSettings(benchmark::State& state) {
     Physics::frictionCaching = variant == 4;
     Physics::splitImpulse = variant == 5;
     Physics::solverIterations = variant == 6 ? 4 : variant == 7 ? 10 : 6;
-    const float sleep = 0.1f;
-    double busy = 0, later = 0;
-    int awake = 0, runs = 0;
-    for (auto _ : state) {
-        World w;
-        MakeTub(w, 2.0f);
-        for (int k = 0; k < 400; ++k) {
-            int i = k % 9, j = (k / 9) % 9, layer = k / 81;
-            float shift = (layer % 2) * RADIUS;
-            MakeParticle(
-                w, {(i - 4) * 0.21f + shift, 0.3f + layer * 0.25f, (j - 4) * 0.21f + shift * 0.5f},
-                sleep);
-        }
-        auto& physics = w.GetSystem<PhysicsSystem>();
-        physics.SyncTransforms();
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 150; ++i) physics.FixedStep(STEP);
-        auto t1 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 1000; ++i) physics.FixedStep(STEP);
-        auto t2 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 50; ++i) physics.FixedStep(STEP);
-        auto t3 = std::chrono::steady_clock::now();
-        double busyStep = std::chrono::duration<double>(t1 - t0).count() / 150;
-        busy += busyStep;
-        later += std::chrono::duration<double>(t3 - t2).count() / 50;
-        awake = physics.GetStats().awakeBodies;
-        ++runs;
-        state.SetIterationTime(busyStep);
-    }
-    state.counters["busy_ms"] = busy / runs * 1e3;
-    state.counters["after_23s_ms"] = later / runs * 1e3;
-    state.counters["awake_after_23s"] = awake;
+    MeasureSettling(state, true, 1000, 0.1f);
     Physics::contactSoftness = softness;
     Physics::randomizeSolverOrder = false;
     Physics::frictionCaching = false;
