@@ -2,6 +2,7 @@
 // Boots "Game2_MixDetergent" with a stored record naming the stage, and
 // plays it through the scripted pointer as a finger would.
 #include "core/records/save_data.h"
+#include "engine/random/random.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game2/detergent_metaball_object.h"
@@ -22,6 +23,7 @@ class Game2Fixture : public GameFixture {
 
     // Boots the scene with the stage `stageId` at `level` and runs its first frame.
     void Enter(int stageId, int level = 5) {
+        engine::Random::Seed(20261224);  // the drops leave the spouts the same way every run
         template_::SaveData record;
         record.level = level;
         record.gameType = 2;

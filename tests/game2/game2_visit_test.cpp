@@ -73,8 +73,13 @@ TEST_F(Game2VisitTest, WholeVisitFromPouringToResult) {
     EXPECT_FALSE(sound->IsPlaying<template_::SEContainer>("02_pour"));
 
     // Pour both in turn until the fill line lights the wash button.
-    for (int round = 0; round < 40 && !pour->IsClearWaterLevel(); ++round) Pour(round % 2, 0.5f);
-    StepSeconds(1.5f);
+    // (The level may sink back under a probe as the liquid settles: pour on then.)
+    for (int round = 0; round < 40; ++round) {
+        Pour(round % 2, 0.5f);
+        if (!pour->IsClearWaterLevel()) continue;
+        StepSeconds(1.5f);
+        if (pour->IsClearWaterLevel()) break;
+    }
     ASSERT_TRUE(pour->IsClearWaterLevel());
     EXPECT_TRUE(scene->gameView->washButton->IsEnabled());
     const int counted1 = scene->injectionDetergentNums[0],
