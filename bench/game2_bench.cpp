@@ -3,7 +3,6 @@
 // most 2 ms, and the metaball liquid pass at 540 x 960 at most 2 ms on
 // Mesa's software renderer (SDL_VIDEODRIVER=offscreen is set when missing).
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdlib>
