@@ -22,7 +22,7 @@ namespace game2_set {
 
 inline constexpr float TUB_HALF_DEPTH = 0.45f;
 inline constexpr float FILL_LINE = 1.45f;  // height of the fill-line probes
-inline constexpr float OVER_LINE = 2.05f;  // height of the overflow probes
+inline constexpr float OVER_LINE = 1.9f;   // height of the overflow probes (below the rim)
 inline constexpr float WASHER_X = 12.0f;
 
 struct Tub {
