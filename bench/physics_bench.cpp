@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -65,12 +66,11 @@ void BM_RestingLayerAwake(benchmark::State& state) {
 }
 BENCHMARK(BM_RestingLayerAwake)->Arg(10)->Arg(6)->Arg(4)->Unit(benchmark::kMillisecond);
 
-// 400 particles dropped into a tub. Arg 0: a tub whose floor holds them in
-// one layer; arg 1: a 2 m tub where they pile up about five layers deep.
+// 400 particles dropped into a tub: with `pile`, a 2 m tub where they pile
+// up about five layers deep, else a tub whose floor holds them in one layer.
 // Reports the mean step over the first three seconds (falling, landing,
-// settling), the step ten seconds later, and how many were still awake then.
-void BM_TubSettling(benchmark::State& state) {
-    const bool pile = state.range(0) != 0;
+// settling), the step `quietSteps` later, and how many were still awake then.
+void MeasureSettling(benchmark::State& state, bool pile, int quietSteps, float sleepThreshold) {
     const int busySteps = 150;
     double busy = 0, later = 0;
     int awake = 0, runs = 0;
@@ -89,14 +89,14 @@ void BM_TubSettling(benchmark::State& state) {
                 int i = k % 20, j = k / 20;
                 at = {(i - 9.5f) * 0.2015f, 0.15f + ((i + j) % 3) * 0.05f, (j - 9.5f) * 0.2015f};
             }
-            MakeParticle(w, at, 0.1f);
+            MakeParticle(w, at, sleepThreshold);
         }
         auto& physics = w.GetSystem<PhysicsSystem>();
         physics.SyncTransforms();
         auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < busySteps; ++i) physics.FixedStep(STEP);
         auto t1 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 500; ++i) physics.FixedStep(STEP);
+        for (int i = 0; i < quietSteps; ++i) physics.FixedStep(STEP);
         auto t2 = std::chrono::steady_clock::now();
         for (int i = 0; i < 50; ++i) physics.FixedStep(STEP);
         auto t3 = std::chrono::steady_clock::now();
@@ -107,15 +107,52 @@ void BM_TubSettling(benchmark::State& state) {
         ++runs;
         state.SetIterationTime(busyStep);
     }
+    const std::string after =
+        std::to_string(static_cast<int>((busySteps + quietSteps) * STEP + 0.5f)) + "s";
     state.counters["busy_ms"] = busy / runs * 1e3;
-    state.counters["after_13s_ms"] = later / runs * 1e3;
-    state.counters["awake_after_13s"] = awake;
+    state.counters["after_" + after + "_ms"] = later / runs * 1e3;
+    state.counters["awake_after_" + after] = awake;
+}
+
+// Arg 0: one layer on the floor; arg 1: piled five deep.
+void BM_TubSettling(benchmark::State& state) {
+    MeasureSettling(state, state.range(0) != 0, 500, 0.1f);
 }
 BENCHMARK(BM_TubSettling)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The same pile of 400 spheres five deep under each solver setting, side by
+// side in one run. Arg:
+//   0 Bullet's own defaults (stiff contacts, fixed order, 6 passes)
+//   1 soft contacts: the engine's defaults
+//   2 shuffled order only              3 soft contacts + shuffled order
+//   4 1 + friction direction caching   5 1 + every overlap split
+//   6 1 with 4 passes                  7 1 with 10 passes
+// (The multithreaded world is not among them: Debian's Bullet is built
+// without threads, btCreateDefaultTaskScheduler() gives none.)
+void BM_PileSolverSettings(benchmark::State& state) {
+    const int variant = static_cast<int>(state.range(0));
+    const float softness = Physics::contactSoftness;
+    Physics::contactSoftness = variant == 0 || variant == 2 ? 0.0f : softness;
+    Physics::randomizeSolverOrder = variant == 2 || variant == 3;
+    Physics::frictionCaching = variant == 4;
+    Physics::splitImpulse = variant == 5;
+    Physics::solverIterations = variant == 6 ? 4 : variant == 7 ? 10 : 6;
+    MeasureSettling(state, true, 1000, 0.1f);
+    Physics::contactSoftness = softness;
+    Physics::randomizeSolverOrder = false;
+    Physics::frictionCaching = false;
+    Physics::splitImpulse = false;
+    Physics::solverIterations = 6;
+}
+BENCHMARK(BM_PileSolverSettings)
+    ->DenseRange(0, 7)
+    ->UseManualTime()
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
 // A garment of 2,000 triangles (a wavy 50 x 20 grid) with texture

@@ -7,6 +7,7 @@ void BuildMainScene(engine::Scene& scene);
 void BuildTitleScene(engine::Scene& scene);
 void BuildGameScene(engine::Scene& scene);
 void BuildGame1Scene(engine::Scene& scene);
+void BuildGame2Scene(engine::Scene& scene);
 void BuildGame3Scene(engine::Scene& scene);
 void BuildGame4Scene(engine::Scene& scene);
 
@@ -15,6 +16,7 @@ void RegisterGameScenes(engine::World& world) {
     world.RegisterScene("Title", BuildTitleScene);
     world.RegisterScene("Game", BuildGameScene);
     world.RegisterScene("Game1_CatchTheLaundry", BuildGame1Scene);
+    world.RegisterScene("Game2_MixDetergent", BuildGame2Scene);
     world.RegisterScene("Game3_IronTheLaundry", BuildGame3Scene);
     world.RegisterScene("Game4_ThrowHanger", BuildGame4Scene);
 }

@@ -109,6 +109,8 @@ void GenerateDetergents(Tasks& tasks) {
         {1, "pink", Hex("#ff6fb0"), Hex("#e0358a")},
         {2, "blue", Hex("#4fb8ff"), Hex("#1f7fe0")},
         {3, "green", Hex("#7ee05a"), Hex("#33a83c")},
+        {4, "yellow", Hex("#ffd23f"), Hex("#e5a312")},
+        {5, "purple", Hex("#a872ff"), Hex("#6d3fd6")},
     };
     for (const Kind& k : kinds) {
         tasks.push_back([k](ArtWriter& out) {

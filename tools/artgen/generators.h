@@ -21,5 +21,6 @@ void GenerateEffects(Tasks& tasks);      // particles, confetti, bubbles, balloo
 void GenerateEnvironment(Tasks& tasks);  // sky, grass, basket weave
 void GenerateIroning(Tasks& tasks);      // ironing board, floor, iron, steam, hint
 void GenerateHangerCourse(Tasks& tasks);  // hanger game meshes and their pictures
+void GenerateLaundryRoom(Tasks& tasks);  // mix game: tiles, counter, tub, washer
 
 }  // namespace artgen

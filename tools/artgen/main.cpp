@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     artgen::GenerateEmoji(tasks);
     artgen::GenerateIroning(tasks);
     artgen::GenerateHangerCourse(tasks);
+    artgen::GenerateLaundryRoom(tasks);
 
     // The pictures are independent: a few threads share the list.
     artgen::ArtWriter out(argv[1]);

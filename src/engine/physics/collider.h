@@ -28,6 +28,9 @@ enum class ColliderType { Box, Sphere, Capsule, Mesh };
 class Collider : public Component {
   public:
     bool isTrigger = false;
+    // Surface roughness: 0 slides like ice. Two touching surfaces grip with
+    // the product of their values; a rigid body takes its first collider's.
+    float friction = 0.6f;
 
     virtual ColliderType GetType() const = 0;
     // The rigid body this collider moves with: the live Rigidbody on its object,

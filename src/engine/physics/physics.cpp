@@ -62,6 +62,10 @@ bool Physics::queriesHitTriggers = true;
 bool Physics::queriesHitBackfaces = true;
 bool Physics::autoSyncTransforms = true;
 int Physics::solverIterations = 6;
+float Physics::contactSoftness = 0.002f;
+bool Physics::randomizeSolverOrder = false;
+bool Physics::splitImpulse = false;
+bool Physics::frictionCaching = false;
 
 namespace {
 

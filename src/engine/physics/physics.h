@@ -74,6 +74,18 @@ class Physics {
     static bool autoSyncTransforms;
     // Velocity solver passes per step: fewer is faster, more is stiffer stacking.
     static int solverIterations;
+    // Contacts give a little (constraint force mixing): the solver stops
+    // fighting itself in deep piles, so a settled pile goes to sleep.
+    static float contactSoftness;
+    // Solver options measured on a pile of 400 spheres five deep
+    // (bench/physics_bench.cpp) and left off: none made a step cheaper or
+    // let the pile sleep, and splitting every overlap kept it seething.
+    // Contacts visited in a shuffled (repeatable) order each pass.
+    static bool randomizeSolverOrder;
+    // Every overlap pushed apart by the separate position pass (off: only deep ones).
+    static bool splitImpulse;
+    // Contacts keep last step's friction directions.
+    static bool frictionCaching;
 
     // Pushes transforms moved by game code into the current world's physics now.
     static void SyncTransforms();

@@ -41,7 +41,7 @@ constexpr float CONTACT_KEEP = 0.02f;
 // Triggers start at real overlap.
 constexpr float TRIGGER_OFFSET = 0.0f;
 constexpr float TRIGGER_KEEP = 0.005f;
-constexpr float FRICTION = 0.6f;
+constexpr float DEFAULT_FRICTION = 0.6f;
 // A resting body's spin may reach this many times its sleep speed divided by
 // its radius: the same kinetic energy for a small body spins it faster.
 constexpr float ANGULAR_SLEEP_FACTOR = 1.6f;
@@ -91,6 +91,7 @@ struct ShapeDesc {
     const CollisionMesh* mesh = nullptr;
     bool convex = false;
     bool trigger = false;
+    float friction = 0;
     glm::vec3 scale{1.0f};
     bool operator==(const ShapeDesc&) const = default;
 };
@@ -99,6 +100,7 @@ ShapeDesc Describe(const Collider& c, const glm::vec3& scale) {
     ShapeDesc d;
     d.type = c.GetType();
     d.trigger = c.isTrigger;
+    d.friction = c.friction;
     d.scale = scale;
     switch (d.type) {
         case ColliderType::Box: {
@@ -995,7 +997,7 @@ class Simulation {
         }
         body.co->setCollisionShape(shape);
         body.co->setUserPointer(&body);
-        body.co->setFriction(FRICTION);
+        body.co->setFriction(c.friction);
         int flags = kind == BodyKind::Static ? btCollisionObject::CF_STATIC_OBJECT
                                              : btCollisionObject::CF_KINEMATIC_OBJECT;
         if (body.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -1040,7 +1042,7 @@ class Simulation {
             body.slots[i].collider->slot_ = static_cast<int>(i);
         }
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, btVector3(1, 1, 1));
-        info.m_friction = FRICTION;
+        info.m_friction = solids.empty() ? DEFAULT_FRICTION : solids.front()->friction;
         info.m_startWorldTransform = PoseOf(*e.object);
         auto rb = std::make_unique<btRigidBody>(info);
         body.rb = rb.get();
@@ -1182,7 +1184,16 @@ class Simulation {
     // ------------------------------------------------------------ syncing
 
     void ApplySettings() {
-        world_.getSolverInfo().m_numIterations = std::max(1, Physics::solverIterations);
+        btContactSolverInfo& solver = world_.getSolverInfo();
+        solver.m_numIterations = std::max(1, Physics::solverIterations);
+        solver.m_splitImpulse = 1;
+        solver.m_splitImpulsePenetrationThreshold = Physics::splitImpulse ? 0.0f : -0.04f;
+        solver.m_globalCfm = std::max(0.0f, Physics::contactSoftness);
+        int mode = solver.m_solverMode &
+                   ~(SOLVER_ENABLE_FRICTION_DIRECTION_CACHING | SOLVER_RANDMIZE_ORDER);
+        if (Physics::randomizeSolverOrder) mode |= SOLVER_RANDMIZE_ORDER;
+        if (Physics::frictionCaching) mode |= SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
+        solver.m_solverMode = mode;
         int version = Physics::SettingsVersion();
         if (version == settingsVersion_) return;
         settingsVersion_ = version;

@@ -52,6 +52,26 @@ TEST_F(DynamicsTest, ForceActsOverOneStepAndImpulseAtOnce) {
     EXPECT_NEAR(kicked->GetVelocity().x, 4.0f, 1e-5f);
 }
 
+// Boxes given the same push along a flat floor: a slippery one slides far,
+// a rough one stops soon; the pair grips with the product of both values.
+TEST_F(DynamicsTest, FrictionDecidesHowFarABodySlides) {
+    auto* floor = Make("Floor", {0, -0.5f, 0});
+    Box(floor, {100, 1, 10})->friction = 1.0f;
+    auto slide = [&](const std::string& name, float z, float friction) {
+        auto* o = Make(name, {0, 0.25f, z});
+        Box(o, {0.5f, 0.5f, 0.5f})->friction = friction;
+        auto* r = Body(o);
+        r->freezeRotation = true;
+        r->SetVelocity({4, 0, 0});
+        return o;
+    };
+    auto* ice = slide("Ice", -2, 0.02f);
+    auto* rubber = slide("Rubber", 2, 1.0f);
+    Steps(150);
+    EXPECT_GT(ice->transform.GetPosition().x, 6.0f);
+    EXPECT_LT(rubber->transform.GetPosition().x, 1.5f);
+}
+
 TEST_F(DynamicsTest, GravityCanBeSwitchedOffAndBackOn) {
     auto* o = Make("Hanger", {0, 1.2f, 0});
     Sphere(o, 0.1f);
@@ -164,6 +184,28 @@ TEST_F(DynamicsTest, SameSceneSameResult) {
     float spread = 0;
     for (auto& p : first) spread = std::max(spread, std::abs(p.x) + std::abs(p.z));
     EXPECT_GT(spread, 0.3f);
+}
+
+// A pile four deep (the detergent tub's case): with stiff contacts a few
+// balls near the bottom keep popping, which holds the whole pile awake; the
+// contacts' slight give lets it settle and sleep.
+TEST_F(DynamicsTest, ADeepPileSettlesAndSleeps) {
+    const float inner = 1.6f, h = 1.0f, t = 0.2f;
+    Box(Make("Floor", {0, -t / 2, 0}), {inner + 2 * t, t, inner + 2 * t});
+    Box(Make("Left", {-(inner + t) / 2, h / 2, 0}), {t, h, inner});
+    Box(Make("Right", {(inner + t) / 2, h / 2, 0}), {t, h, inner});
+    Box(Make("Back", {0, h / 2, (inner + t) / 2}), {inner + 2 * t, h, t});
+    Box(Make("Front", {0, h / 2, -(inner + t) / 2}), {inner + 2 * t, h, t});
+    for (int k = 0; k < 196; ++k) {
+        int i = k % 7, j = (k / 7) % 7, layer = k / 49;
+        float shift = (layer % 2) * 0.1f;
+        auto* ball = Make("Ball", {(i - 3) * 0.21f + shift, 0.3f + layer * 0.25f,
+                                   (j - 3) * 0.21f + shift * 0.5f});
+        Sphere(ball, 0.1f);
+        Body(ball);
+    }
+    Steps(50 * 15);
+    EXPECT_EQ(Physics().GetStats().awakeBodies, 0);
 }
 
 TEST_F(DynamicsTest, RestingBodiesFallAsleepAndWakeWhenDisturbed) {

@@ -1,0 +1,301 @@
+// Scene "Game2_MixDetergent": a glass tub of water on a laundry-room counter
+// with three spouts above it; the player holds the detergent buttons to pour,
+// watches the mix bar, and washes once the water reaches the fill line. The
+// wash happens at a washing machine standing to the right of the counter.
+
+#include "core/game_setting_asset.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/metaball.h"
+#include "engine/render/metaball_pass.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/texture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_trigger.h"
+#include "engine/ui/label.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+#include "game2/detergent_catalogue.h"
+#include "game2/detergent_mix_bar.h"
+#include "game2/game2_data_manager.h"
+#include "game2/game2_scene.h"
+#include "game2/game2_set_builder.h"
+#include "game2/game2_views.h"
+#include "game2/game2_wash_controller.h"
+#include "game2/injection_detergent_object.h"
+#include "game2/viewpoint_camera.h"
+#include "game2/water_level_point.h"
+#include "minigame/effect_factory.h"
+#include "minigame/evaluation_effect_controller.h"
+#include "ui/option_view_builder.h"
+#include "ui/ui_factory.h"
+
+using namespace ui_factory;
+using namespace game2_set;
+
+namespace {
+
+engine::GameObject* Viewpoint(const std::string& name, glm::vec3 position, glm::vec3 euler) {
+    engine::GameObject* o = Empty(name, position);
+    o->transform.SetEulerAngles(euler);
+    return o;
+}
+
+// One slot of the mix bar: its target segment (in the targets row) and its
+// fill (in the fills row, scaled by the share).
+DetergentItem BarSlot(engine::GameObject* targets, engine::GameObject* fills, int i) {
+    DetergentItem item;
+    item.Root = Rect(targets, "Target" + std::to_string(i), {0.0f, 0.5f}, {0, 0}, {449, 96});
+    item.RateRangeImage = Image(&item.Root->gameObject(), "Range", "Textures/UI/bar_range_white",
+                                {0.5f, 0.5f}, {0, 0}, {449, 96});
+    item.RateRangeImage->rectTransform()->anchorMin = {0, 0};
+    item.RateRangeImage->rectTransform()->anchorMax = {1, 1};
+    item.RateRangeImage->rectTransform()->sizeDelta = {0, 0};
+    item.IconImage = Image(&item.Root->gameObject(), "Icon", "Textures/Detergent/icon_0",
+                           {0.5f, 1.0f}, {0, 70}, {120, 120});
+    item.BarRoot = Rect(fills, "Fill" + std::to_string(i), {0.0f, 0.5f}, {0, 0}, {1347, 56});
+    item.BarRoot->pivot = {0.0f, 0.5f};
+    item.BarRoot->transform().localScale = {0.0f, 1.0f, 1.0f};
+    item.BarImage = Image(&item.BarRoot->gameObject(), "Bar", "Textures/UI/bar_fill_white",
+                          {0.5f, 0.5f}, {0, 0}, {1347, 56});
+    item.BarImage->rectTransform()->anchorMin = {0, 0};
+    item.BarImage->rectTransform()->anchorMax = {1, 1};
+    item.BarImage->rectTransform()->sizeDelta = {0, 0};
+    return item;
+}
+
+engine::HorizontalLayoutGroup* Row(engine::GameObject* o, float spacing, engine::TextAnchor align) {
+    auto* row = o->AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = spacing;
+    row->childAlignment = align;
+    row->childForceExpandWidth = false;
+    row->childForceExpandHeight = false;
+    return row;
+}
+
+}  // namespace
+
+void BuildGame2Scene(engine::Scene&) {
+    // --- Data ---
+    engine::GameObject* dataObject = engine::CreateGameObject("Game2DataManager");
+    dataObject->AddComponent<Game2DataManager>()->detergentInfoList = DetergentCatalogue();
+
+    // --- Liquid materials ---
+    std::vector<std::shared_ptr<engine::Material>> detergentMat;
+    for (int i = 0; i < 3; ++i)
+        detergentMat.push_back(std::make_shared<engine::Material>(
+            engine::MetaballBlobShader(), "Detergent" + std::to_string(i + 1)));
+    auto mixedMat =
+        std::make_shared<engine::Material>(engine::MetaballBlobShader(), "MixedDetergent");
+    mixedMat->SetMainColor({0.62f, 0.84f, 1.0f, 0.75f});  // clear water until a detergent joins
+
+    // --- Camera and light ---
+    engine::GameObject* vpMix = Viewpoint("ViewMix", {0.0f, 1.9f, -10.0f}, {2.0f, 0, 0});
+    engine::GameObject* vpDrawer =
+        Viewpoint("ViewDrawer", {WASHER_X - 0.4f, 5.9f, -6.2f}, {24.0f, 0, 0});
+    engine::GameObject* vpWasher = Viewpoint("ViewWasher", {WASHER_X, 2.1f, -7.4f}, {3.0f, 0, 0});
+    engine::GameObject* cameraObject = engine::CreateGameObject("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->fieldOfView = 60.0f;
+    camera->backgroundColor = {0.93f, 0.95f, 1.0f};
+    cameraObject->AddComponent<ViewpointCamera>()->viewpoints = {vpMix, vpDrawer, vpWasher};
+    auto* liquidPass = cameraObject->AddComponent<engine::MetaballPass>();
+    liquidPass->passLayer = engine::LayerMask::WATER;
+    liquidPass->layers = {{engine::LayerMask::DETERGENT1, detergentMat[0]},
+                          {engine::LayerMask::DETERGENT2, detergentMat[1]},
+                          {engine::LayerMask::DETERGENT3, detergentMat[2]},
+                          {engine::LayerMask::MIXED_DETERGENT, mixedMat}};
+    engine::GameObject* sun = engine::CreateGameObject("Sun");
+    sun->transform.SetEulerAngles({40.0f, -25.0f, 0.0f});
+    sun->AddComponent<engine::Light>()->intensity = 1.05f;
+
+    // --- Tub, spouts and probes ---
+    Tub tub = BuildTub();
+    engine::GameObject* probes = Empty("Probes", {0, 0, 0}, &tub.root->transform);
+    auto lineOff = MarkerLook({1.0f, 1.0f, 1.0f, 0.85f});
+    auto lineOn = MarkerLook({0.35f, 0.95f, 0.45f, 1.0f});
+    auto lineOver = MarkerLook({1.0f, 0.4f, 0.4f, 1.0f});
+    auto* injection =
+        engine::CreateGameObject("InjectionDetergent")->AddComponent<InjectionDetergentObject>();
+    injection->Root = &tub.liquid->transform;
+    injection->metaballBase = Drop();
+    injection->injectionStartPositionList = tub.spouts;
+    injection->detergentMat = detergentMat;
+    injection->mixedDetergentMat = mixedMat;
+    injection->bottleList = tub.bottles;
+    injection->bottleModelList = tub.bottleModels;
+    injection->waterLevelClearMat = lineOn;
+    injection->waterLevelOverMat = lineOver;
+    injection->waterLevelMat = lineOff;
+    for (int i = 0; i < 3; ++i) {
+        engine::MeshRenderer* marker = nullptr;
+        injection->clearWaterLevelList.push_back(Probe("FillLine" + std::to_string(i),
+                                                       {(i - 1) * 1.1f, FILL_LINE, 0},
+                                                       &probes->transform, lineOff, marker));
+        injection->clearWaterLevelMeshList.push_back(marker);
+    }
+    for (int i = 0; i < 2; ++i) {
+        engine::MeshRenderer* marker = nullptr;
+        injection->overWaterLevelList.push_back(Probe("OverLine" + std::to_string(i),
+                                                      {i == 0 ? -1.1f : 1.1f, OVER_LINE, 0},
+                                                      &probes->transform, lineOff, marker));
+        injection->overWaterLevelMeshList.push_back(marker);
+    }
+
+    // --- Washer and the wash ---
+    Washer washer = BuildWasher(mixedMat);
+    engine::GameObject* effects = Empty("EvaluationEffect", {WASHER_X, 2.4f, -3.0f});
+    auto* evaluationEffect = effects->AddComponent<EvaluationEffectController>();
+    evaluationEffect->successParticle = effect_factory::EmojiBurst(
+        "Success", {WASHER_X, 1.6f, -3.0f}, &effects->transform, 8, 0.9f);
+    evaluationEffect->failureParticle = effect_factory::EmojiBurst(
+        "Failure", {WASHER_X, 1.6f, -3.0f}, &effects->transform, 5, 0.9f);
+    // The bursts restart by reactivation: they play on activation and start hidden.
+    for (engine::GameObject* p :
+         {evaluationEffect->successParticle, evaluationEffect->failureParticle}) {
+        p->GetComponent<engine::ParticleSystem>()->playOnAwake = true;
+        p->SetActive(false);
+    }
+    evaluationEffect->successEmojiRenderer =
+        evaluationEffect->successParticle->GetComponent<engine::ParticleSystemRenderer>();
+    evaluationEffect->failureEmojiRenderer =
+        evaluationEffect->failureParticle->GetComponent<engine::ParticleSystemRenderer>();
+    auto emoji = [](const char* name) {
+        return engine::Texture2D::Load(std::string("Textures/Emoji/") + name);
+    };
+    evaluationEffect->emojiList = {
+        {EvaluationType::RankA, emoji("good_party")}, {EvaluationType::RankA, emoji("good_stars")},
+        {EvaluationType::RankB, emoji("good_smile")}, {EvaluationType::RankB, emoji("good_thumbs")},
+        {EvaluationType::RankC, emoji("bad_dizzy")},  {EvaluationType::RankC, emoji("bad_weary")},
+    };
+
+    auto* wash = engine::CreateGameObject("WashController")->AddComponent<Game2WashController>();
+    wash->cameraPositionList = {vpMix, vpDrawer};
+    wash->mixedDetergentPositionList = washer.cupPlaces;
+    wash->dispenserPositionList = washer.dispenserStops;
+    wash->mixedDetergent = washer.cup;
+    wash->dispenser = washer.dispenser;
+    wash->bubbleObject = washer.bubbles;
+    wash->mixedDetergentObjectList = {washer.cupTilt};
+    wash->hideObjectList = {tub.root, tub.liquid};
+    wash->bottom = washer.bottom;
+    wash->laundryStateMachine = washer.laundry;
+    wash->evaluationEffect = evaluationEffect;
+
+    // --- Screens ---
+    engine::GameObject* controllerObject = engine::CreateGameObject("Game2Scene");
+    auto* controller = controllerObject->AddComponent<Game2Scene>();
+    controller->gameSetting = DefaultGameSettingAsset();
+    controller->injectionDetergent = injection;
+    controller->washController = wash;
+
+    engine::GameObject* canvas = Canvas("Canvas", 0);
+
+    // Start view: what to do, in one look.
+    engine::GameObject* startRoot = &Stretch(canvas, "StartView")->gameObject();
+    auto* startView = startRoot->AddComponent<Game2StartView>();
+    startView->root = startRoot;
+    ScreenButton(startRoot, "TapArea", [startView] { startView->OnClickScreen(); });
+    Image(startRoot, "Backdrop", "Textures/UI/panel_dark", {0.5f, 0.62f}, {0, 0}, {960, 460});
+    engine::Label* title = Text(startRoot, "Title", "MIX THE DETERGENT", 64.0f, palette::Sun,
+                                {0.5f, 0.62f}, {0, 120}, {940, 110});
+    title->wordWrap = false;
+    Text(startRoot, "Instruction", "Hold a bottle button to pour. Match the mix bar, then wash!",
+         46.0f, palette::White, {0.5f, 0.62f}, {0, -50}, {880, 200});
+    Image(startRoot, "Hand", "Textures/UI/guide_hand", {0.5f, 0.36f}, {0, 0}, {200, 200});
+    Text(startRoot, "Tap", "Tap to start", 56.0f, palette::Ink, {0.5f, 0.46f}, {0, 0}, {900, 100});
+
+    // Game view: level and mix bar along the top, buttons along the bottom.
+    engine::GameObject* gameRoot = &Stretch(canvas, "GameView")->gameObject();
+    auto* gameView = gameRoot->AddComponent<Game2GameView>();
+    gameView->root = gameRoot;
+    gameView->levelText = Text(gameRoot, "Level", "LEVEL 1", 72.0f, palette::White, {0.5f, 1.0f},
+                               {0, -120}, {800, 100});
+    gameView->levelText->outline = 6.0f;
+    gameView->levelText->outlineColor = palette::Ink;
+
+    engine::RectTransform* barArea = Rect(gameRoot, "MixBar", {0.5f, 1.0f}, {0, -330}, {1347, 96});
+    barArea->transform().localScale = {0.72f, 0.72f, 1.0f};
+    Image(&barArea->gameObject(), "Frame", "Textures/UI/progress_frame", {0.5f, 0.5f}, {0, 0},
+          {1400, 130});
+    engine::RectTransform* targets =
+        Rect(&barArea->gameObject(), "Targets", {0.5f, 0.5f}, {0, 0}, {1347, 96});
+    Row(&targets->gameObject(), 0, engine::TextAnchor::MiddleLeft);
+    engine::RectTransform* fills =
+        Rect(&barArea->gameObject(), "Fills", {0.5f, 0.5f}, {0, 0}, {1347, 56});
+    auto* fillRow = Row(&fills->gameObject(), 0, engine::TextAnchor::MiddleLeft);
+    fillRow->childScaleWidth = true;
+    auto* mixBar = barArea->gameObject().AddComponent<DetergentMixBar>();
+    mixBar->layoutGroup = fillRow;
+    for (int i = 0; i < 3; ++i)
+        mixBar->detergentItemList.push_back(
+            BarSlot(&targets->gameObject(), &fills->gameObject(), i));
+    gameView->progressBar = mixBar;
+
+    engine::RectTransform* buttons =
+        Rect(gameRoot, "DetergentButtons", {0.5f, 0.0f}, {0, 390}, {1000, 270});
+    Row(&buttons->gameObject(), 60, engine::TextAnchor::MiddleCenter);
+    for (int i = 0; i < 3; ++i) {
+        engine::Button* b =
+            Button(&buttons->gameObject(), "Detergent" + std::to_string(i),
+                   "Textures/UI/button_detergent", {0.5f, 0.5f}, {0, 0}, {260, 260}, nullptr);
+        auto* trigger = b->gameObject().AddComponent<engine::EventTrigger>();
+        trigger->AddEntry(
+            engine::EventTriggerType::PointerDown,
+            [gameView, i](engine::PointerEventData&) { gameView->OnDownDetergentButton(i); });
+        trigger->AddEntry(
+            engine::EventTriggerType::PointerUp,
+            [gameView, i](engine::PointerEventData&) { gameView->OnUpDetergentButton(i); });
+        mixBar->detergentItemList[i].ButtonImage = b->gameObject().GetComponent<engine::UIImage>();
+        mixBar->detergentItemList[i].ButtonIconImage =
+            Image(&b->gameObject(), "Icon", "Textures/Detergent/icon_0", {0.5f, 0.5f}, {0, 12},
+                  {170, 170});
+        // The cover swallows presses while the tub takes no more.
+        engine::Button* cover = Button(&b->gameObject(), "Cover", "Textures/UI/button_cover",
+                                       {0.5f, 0.5f}, {0, 0}, {260, 260}, nullptr);
+        cover->transition = engine::Selectable::Transition::None;
+        cover->gameObject().SetActive(false);
+        gameView->detergentButtonList.push_back(b);
+        gameView->detergentButtonCoverList.push_back(&cover->gameObject());
+    }
+    gameView->washButton =
+        Button(gameRoot, "WashButton", "Textures/UI/button_wash_off", {0.5f, 0.0f}, {0, 120},
+               {520, 170}, [gameView] { gameView->OnClickStartWashButton(); });
+    gameView->washButtonImageList = {engine::Texture2D::Load("Textures/UI/button_wash_off"),
+                                     engine::Texture2D::Load("Textures/UI/button_wash_on")};
+    wash->gaemView = gameView;
+
+    // Result view: the grade picture, the way on, and the option button.
+    engine::GameObject* resultRoot = &Stretch(canvas, "ResultView")->gameObject();
+    auto* resultView = resultRoot->AddComponent<Game2ResultView>();
+    resultView->root = resultRoot;
+    ScreenButton(resultRoot, "TapArea", [resultView] { resultView->OnClickScreen(); });
+    resultView->evaluationImage =
+        Image(resultRoot, "Grade", "Textures/Grades/rank_a", {0.5f, 0.72f}, {0, 0}, {960, 320});
+    auto grade = [](const char* name) {
+        return engine::Texture2D::Load(std::string("Textures/Grades/") + name);
+    };
+    resultView->evaluationTextList = {{EvaluationType::RankA, grade("rank_a")},
+                                      {EvaluationType::RankB, grade("rank_b")},
+                                      {EvaluationType::RankC, grade("rank_c")}};
+    engine::GameObject* next =
+        &Rect(resultRoot, "Next", {0.5f, 0.3f}, {0, 0}, {900, 300})->gameObject();
+    Image(next, "NextLabel", "Textures/UI/button_label_next", {0.5f, 0.5f}, {0, 40}, {480, 200});
+    engine::Label* tap = Text(next, "Tap", "Tap to continue", 52.0f, palette::White, {0.5f, 0.5f},
+                              {0, -90}, {900, 100});
+    tap->outline = 5.0f;
+    tap->outlineColor = palette::Ink;
+    next->SetActive(false);
+    resultView->nextGameButton = next;
+    Button(resultRoot, "OptionButton", "Textures/UI/button_option", {1.0f, 1.0f}, {-120, -140},
+           {170, 170}, [resultView] { resultView->OnClickOptionButton(); });
+    resultView->optionView = BuildOptionView(canvas);
+
+    controller->startView = startView;
+    controller->gameView = gameView;
+    controller->resultView = resultView;
+}

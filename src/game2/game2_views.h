@@ -1,0 +1,60 @@
+#pragma once
+// The views of the mix mini-game: the instruction screen, the in-game view
+// (detergent buttons, wash button, mix bar) and the result screen.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "minigame/evaluation_type.h"
+#include "minigame/view_base.h"
+
+namespace engine {
+class Button;
+class Texture2D;
+class UIImage;
+}  // namespace engine
+class DetergentMixBar;
+
+class Game2StartView : public StartViewBase {};
+
+class Game2GameView : public GameViewBase {
+  public:
+    DetergentMixBar* progressBar = nullptr;
+    std::vector<engine::Button*> detergentButtonList;           // slot order
+    std::vector<engine::GameObject*> detergentButtonCoverList;  // over a disabled button
+    engine::Button* washButton = nullptr;
+    std::vector<std::shared_ptr<engine::Texture2D>> washButtonImageList;  // [0] off, [1] on
+    std::function<void(int)> callbackDownDetergent;
+    std::function<void(int)> callbackUpDetergent;
+    std::function<void()> callbackStartWash;
+
+    // Hides the view and keeps the callbacks (in place of the base Init).
+    void Init(std::function<void(int)> down, std::function<void(int)> up,
+              std::function<void()> startWash);
+    // Bar and buttons for the stage in Game2DataManager.
+    void Setup();
+    void SetRate(float detergent1, float detergent2, float detergent3);
+    void SetEnableWashButton(bool enable);
+    void SetEnableDetergentButtons(bool enable);
+    void SetEnableDetergentButton(int index, bool enable);
+    // The buttons go away when the wash begins.
+    void StartWash();
+
+    // Bound to the press and release of detergent button `index` and to the wash button.
+    void OnDownDetergentButton(int index);
+    void OnUpDetergentButton(int index);
+    void OnClickStartWashButton();
+};
+
+class Game2ResultView : public ResultViewBase {
+  public:
+    struct EvaluationTextData {
+        EvaluationType type = EvaluationType::RankB;
+        std::shared_ptr<engine::Texture2D> image;
+    };
+    std::vector<EvaluationTextData> evaluationTextList;
+    engine::GameObject* nextGameButton = nullptr;
+    engine::UIImage* evaluationImage = nullptr;
+
+    void Show(EvaluationType type);
+};
