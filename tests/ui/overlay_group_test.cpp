@@ -112,9 +112,10 @@ TEST_F(OverlayGroupTest, AnOverlayOnASceneCanvasGoesWithItsSceneAndCanBeShownAga
 
     world.LoadScene("Title");
     Step(2);
-    EXPECT_EQ(overlays->Get<template_::LoadingScreen>(), nullptr);
+    // Its class counts as absent: the next show builds a fresh one.
     auto* again = overlays->Show<template_::LoadingScreen>();
     ASSERT_NE(again, nullptr);
+    EXPECT_EQ(overlays->Get<template_::LoadingScreen>(), again);
     EXPECT_EQ(again->gameObject().GetParent(), &overlays->overlayCanvas->gameObject());
 }
 
