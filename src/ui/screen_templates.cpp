@@ -136,11 +136,13 @@ engine::GameObject* BuildLoadingScreen(engine::Transform* parent) {
     auto* shade = FullScreen(&root->transform, "Shade")->AddComponent<engine::UIImage>();
     shade->color = {0.08f, 0.10f, 0.20f, 0.6f};
     shade->raycastTarget = false;
+    // A dark card keeps the spinner readable over any busy picture behind.
+    Image(root, "Card", "Textures/UI/panel_dark", {0.5f, 0.5f}, {0, -10}, {400, 420});
     engine::UIImage* icon =
-        Image(root, "LoadingIcon", "Textures/UI/loading_icon", {0.5f, 0.5f}, {0, 40}, {220, 220});
+        Image(root, "LoadingIcon", "Textures/UI/loading_icon", {0.5f, 0.5f}, {0, 50}, {200, 200});
     loading->loadingIcon = &icon->gameObject();
     engine::Label* text =
-        Text(root, "Label", "Loading", 56.0f, palette::White, {0.5f, 0.5f}, {0, -140}, {600, 90});
+        Text(root, "Label", "Loading", 56.0f, palette::White, {0.5f, 0.5f}, {0, -115}, {360, 90});
     text->outline = 4.0f;
     text->outlineColor = {0.0f, 0.0f, 0.0f, 0.35f};
     return root;
