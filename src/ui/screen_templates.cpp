@@ -50,9 +50,14 @@ engine::GameObject* FullScreen(engine::Transform* parent, const std::string& nam
 template <class T>
 engine::GameObject* BuildDialog(engine::Transform* parent, const char* name) {
     engine::GameObject* root = FullScreen(parent, name);
-    auto* shade = root->AddComponent<engine::UIImage>();
-    shade->color = {0.08f, 0.10f, 0.20f, 0.55f};
     auto* dialog = root->AddComponent<T>();
+    // The shade keeps catching taps while the dialog's animations switch the
+    // dialog canvas's group off, so a tap during the pop-in or pop-out never
+    // falls through to the game below.
+    engine::GameObject* shadeObject = FullScreen(&root->transform, "Shade");
+    auto* shade = shadeObject->AddComponent<engine::UIImage>();
+    shade->color = {0.08f, 0.10f, 0.20f, 0.55f};
+    shadeObject->AddComponent<engine::CanvasGroup>()->ignoreParentGroups = true;
 
     engine::UIImage* sheet =
         Image(root, "Panel", "Textures/UI/dialog_frame", {0.5f, 0.5f}, {0, 0}, PANEL_SIZE);

@@ -73,6 +73,24 @@ TEST_F(DialogManagerTest, OneDialogPerClassUntilAnExitClickStartsItsClosing) {
     EXPECT_EQ(dialogs->Get<GeneralDialog>(), second);
 }
 
+TEST_F(DialogManagerTest, TapsWhileADialogAnimatesReachNeitherItNorTheGameBelow) {
+    GeneralDialog* dialog = ShowGeneral({ButtonType::YES});
+    ASSERT_NE(dialog, nullptr);
+    const glm::vec2 start = CentreOf(*world.GetActiveScene()->Find("Canvas/StartButton"));
+    Step();
+    Tap(start);
+    Tap(CentreOf(ButtonOf(dialog, ButtonType::YES)->gameObject()));
+    EXPECT_FALSE(dialog->IsOpened());
+    WaitForAnimation();
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(ActiveScene(), "Title");
+    // Open: the shade still keeps the game below out of reach.
+    Tap(start);
+    Step(3);
+    EXPECT_EQ(ActiveScene(), "Title");
+    EXPECT_EQ(dialogs->Get<GeneralDialog>(), dialog);
+}
+
 TEST_F(DialogManagerTest, ForcedButtonKindsReplaceTheCallersOnceAClickHasBeenRouted) {
     dialogs->ForceButtonTypes = {ButtonType::NO};
     GeneralDialog* forced = ShowGeneral({ButtonType::YES, ButtonType::NO});
