@@ -6,7 +6,9 @@
 #include "core/game_setting_asset.h"
 #include "core/game_variant.h"
 #include "core/main_scene.h"
+#include "core/saving_off_notice.h"
 #include "sound/sound_manager.h"
+#include "ui/screen_templates.h"
 
 void BuildMainScene(engine::Scene&) {
     engine::GameObject* root = engine::CreateGameObject("GameRegistry");
@@ -17,6 +19,8 @@ void BuildMainScene(engine::Scene&) {
 
     engine::GameObject* sound = engine::CreateGameObject("SoundManager", &root->transform);
     sound->AddComponent<SoundManager>();
+    BuildScreenServices(&root->transform);
+    root->AddComponent<SavingOffNotice>();
 
     engine::GameObject* controller = engine::CreateGameObject("MainScene");
     controller->AddComponent<MainScene>()->gameSetting = DefaultGameSettingAsset();

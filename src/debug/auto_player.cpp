@@ -56,6 +56,10 @@ void AutoPlayer::Update() {
         return;
     }
 
+    if (dialogs.Step()) {
+        if (now - lastProgress > stuckSeconds) Stuck("dialog in the way");
+        return;
+    }
     if (scene == "Title" && !titleTapped) {
         // Let the title settle for a moment, as a person would, then press start.
         if (++titleWaitFrames == 30) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "debug/auto_play_dialogs.h"
 #include "engine/core/world.h"
 
 // How the player plays one scene. `Step` runs once per frame and returns a
@@ -60,4 +61,5 @@ class AutoPlayer : public engine::Component {
     bool finishing = false;
     std::string finishScene;
     int finishFrames = 0;
+    AutoPlayDialogs dialogs;
 };

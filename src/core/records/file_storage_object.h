@@ -13,6 +13,7 @@
 
 #include "core/records/crypto_util.h"
 #include "core/records/record_fields.h"
+#include "core/records/save_failure.h"
 #include "engine/log/log.h"
 #include "engine/store/save_store.h"
 
@@ -42,13 +43,15 @@ class FileStorageObject {
     FileStorageObject(const FileStorageObject&) = default;
     FileStorageObject& operator=(const FileStorageObject&) = default;
 
-    // Writes the record's JSON under FileName; false (logged) on a store error.
+    // Writes the record's JSON under FileName; false on a store error, which
+    // is logged and reported to the save-failure listener.
     bool Save() {
         try {
             engine::SaveStore::Default().Save(FileName, record_fields::ToJson(Self()).dump());
             return true;
         } catch (const std::exception& e) {
             engine::Log::Error(e.what());
+            ReportSaveFailure();
             return false;
         }
     }
