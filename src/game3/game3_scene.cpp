@@ -1,16 +1,14 @@
 #include "game3/game3_scene.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/app_manager.h"
 #include "engine/time/time.h"
 #include "game3/game3_views.h"
 #include "game3/iron_object.h"
 #include "game3/paint_manager.h"
+#include "minigame/coverage_progress.h"
 
 namespace {
-constexpr float PRAISE_STEP = 0.2f;
+constexpr float PROGRESS_GAIN = 1.02f;
 }
 
 void Game3Scene::Start() {
@@ -29,11 +27,10 @@ void Game3Scene::Start() {
 void Game3Scene::Update() {
     if (currentStatus == GameStatus::Main) {
         // 0.99 / 1.02 of the judged pixels (about 97.06 %) counts as done.
-        float progress = std::clamp(paintController->PaintPercent * 1.02f / 100.0f, 0.0f, 1.0f);
-        if (progress >= 0.99f) progress = 1.0f;
+        const float progress =
+            coverage_progress::FromPercent(paintController->PaintPercent, PROGRESS_GAIN);
         gameView->SetProgress(progress);
-        const float line = static_cast<float>(praiseTextCount + 1) * PRAISE_STEP;
-        if (progress >= line || std::abs(progress - line) <= 1e-6f * std::max(progress, line)) {
+        if (coverage_progress::PraiseDue(progress, praiseTextCount)) {
             // At most one praise a frame; a jump over several lines catches up frame by frame.
             gameView->DisplayPraiseText(&ironObject->gameObject(), praiseTextCount);
             ++praiseTextCount;

@@ -19,17 +19,11 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/label.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_image.h"
 #include "game3/game3_scene.h"
 #include "game3/game3_views.h"
 #include "game3/iron_object.h"
 #include "game3/paint_manager.h"
-#include "game3/praise_text_manager.h"
-#include "minigame/effect_factory.h"
-#include "ui/option_view_builder.h"
+#include "minigame/coverage_views_builder.h"
 #include "ui/ui_factory.h"
 
 using namespace ui_factory;
@@ -248,20 +242,8 @@ void BuildGame3Scene(engine::Scene&) {
     painter->endBrushScale = 0.34f;
 
     // --- Result effects in front of the camera ---
-    engine::GameObject* resultEffects = engine::CreateGameObject("ResultEffect");
-    auto* resultEffect = resultEffects->AddComponent<Game3ResultEffect>();
-    resultEffect->confettiEffect =
-        effect_factory::Confetti("Confetti", {0.0f, 6.0f, 2.5f}, &resultEffects->transform);
-    resultEffect->emojiEffect =
-        effect_factory::EmojiBurst("Emoji", {0.0f, 1.0f, 0.6f}, &resultEffects->transform, 8, 1.1f);
-    resultEffect->emojiList = {
-        {Game3ResultEffect::GameEvaluation::Great,
-         engine::Texture2D::Load("Textures/Emoji/good_party")},
-        {Game3ResultEffect::GameEvaluation::Good,
-         engine::Texture2D::Load("Textures/Emoji/good_smile")},
-        {Game3ResultEffect::GameEvaluation::Fail,
-         engine::Texture2D::Load("Textures/Emoji/bad_cry")},
-    };
+    Game3ResultEffect* resultEffect =
+        coverage_views::BuildResultEffect({0.0f, 6.0f, 2.5f}, {0.0f, 1.0f, 0.6f}, 1.1f);
 
     // --- Screens ---
     engine::GameObject* controllerObject = engine::CreateGameObject("Game3Scene");
@@ -272,84 +254,14 @@ void BuildGame3Scene(engine::Scene&) {
 
     engine::GameObject* canvas = Canvas("Canvas", 0);
 
-    // Start view: one sentence; a hint of the move comes up after a while.
-    engine::GameObject* startRoot = &Stretch(canvas, "StartView")->gameObject();
-    auto* startView = startRoot->AddComponent<Game3StartView>();
-    startView->root = startRoot;
-    ScreenButton(startRoot, "TapArea", [startView] { startView->OnClickScreen(); });
-    Image(startRoot, "Backdrop", "Textures/UI/panel_dark", {0.5f, 0.8f}, {0, 0}, {960, 420});
-    engine::Label* title = Text(startRoot, "Title", "IRON THE LAUNDRY", 64.0f, palette::Sun,
-                                {0.5f, 0.8f}, {0, 95}, {940, 110});
-    title->wordWrap = false;
-    Text(startRoot, "Instruction", "Slide the iron over the wrinkles!", 52.0f, palette::White,
-         {0.5f, 0.8f}, {0, -50}, {900, 120});
-    engine::Label* tap = Text(startRoot, "Tap", "Tap to start", 60.0f, palette::White,
-                              {0.5f, 0.66f}, {0, 0}, {900, 100});
-    tap->outline = 5.0f;
-    tap->outlineColor = palette::Ink;
-    engine::GameObject* guide =
-        &Rect(startRoot, "Guide", {0.5f, 0.17f}, {0, 0}, {700, 420})->gameObject();
-    Image(guide, "Path", "Textures/Ironing/hint_path", {0.5f, 0.5f}, {0, 0}, {640, 380});
-    Image(guide, "Hand", "Textures/UI/guide_hand", {0.5f, 0.5f}, {180, -90}, {200, 200});
-    startView->guideObject = guide;
-
-    // Game view: level, progress and its percentage along the top; praise pops at the iron.
-    engine::GameObject* gameRoot = &Stretch(canvas, "GameView")->gameObject();
-    auto* gameView = gameRoot->AddComponent<Game3GameView>();
-    gameView->root = gameRoot;
-    gameView->levelText = Text(gameRoot, "Level", "LEVEL 1", 76.0f, palette::White, {0.5f, 1.0f},
-                               {0, -150}, {800, 110});
-    gameView->levelText->outline = 6.0f;
-    gameView->levelText->outlineColor = palette::Ink;
-    Image(gameRoot, "ProgressFrame", "Textures/UI/progress_frame", {0.5f, 1.0f}, {0, -260},
-          {760, 96});
-    engine::UIImage* fill = Image(gameRoot, "ProgressFill", "Textures/UI/progress_fill",
-                                  {0.5f, 1.0f}, {-360, -260}, {720, 72});
-    fill->rectTransform()->pivot = {0.0f, 1.0f};  // fills from the left
-    fill->rectTransform()->anchoredPosition = {-360, -272};
-    auto* bar = fill->gameObject().AddComponent<ProgressBar>();
-    bar->barObject = &fill->gameObject();
-    gameView->progressBar = bar;
-    gameView->progressText =
-        Text(gameRoot, "Percent", "0%", 60.0f, palette::White, {0.5f, 1.0f}, {0, -262}, {300, 90});
-    gameView->progressText->outline = 5.0f;
-    gameView->progressText->outlineColor = palette::Ink;
-    for (int i = 1; i <= 5; ++i)
-        gameView->praiseTextList.push_back(
-            engine::Texture2D::Load("Textures/Praise/praise_" + std::to_string(i)));
-    engine::RectTransform* praiseParent =
-        Rect(gameRoot, "PraiseParent", {0.0f, 0.0f}, {0, 0}, {0, 0});
-    praiseParent->pivot = {0.0f, 0.0f};
-    gameView->PraiseTextParent = &praiseParent->gameObject();
-    gameView->canvas = canvas->GetComponent<engine::Canvas>();
-    gameView->PraiseTextObject = [](engine::Transform* parent) {
-        engine::GameObject* p = &parent->gameObject();
-        engine::UIImage* image =
-            Image(p, "Praise", "Textures/Praise/praise_1", {0.0f, 0.0f}, {0, 0}, {512, 160});
-        auto* praise = image->gameObject().AddComponent<PraiseTextManager>();
-        praise->moveValue = 260.0f;
-        praise->lifeTime = 1.0f;
-        return &image->gameObject();
-    };
-
-    // Result view: caption, the way on, and the option button.
-    engine::GameObject* resultRoot = &Stretch(canvas, "ResultView")->gameObject();
-    auto* resultView = resultRoot->AddComponent<Game3ResultView>();
-    resultView->root = resultRoot;
-    resultView->resultEffect = resultEffect;
-    ScreenButton(resultRoot, "TapArea", [resultView] { resultView->OnClickScreen(); });
-    resultView->resultTextImage =
-        Image(resultRoot, "Caption", "Textures/Captions/great", {0.5f, 0.7f}, {0, 0}, {960, 320});
-    for (const char* c : {"great", "perfect", "awesome", "nice", "clear"})
-        resultView->resultTextImageList.push_back(
-            engine::Texture2D::Load(std::string("Textures/Captions/") + c));
-    Image(resultRoot, "Next", "Textures/UI/button_label_next", {0.5f, 0.2f}, {0, 0}, {480, 200});
-    Text(resultRoot, "Tap", "Tap to continue", 52.0f, palette::Ink, {0.5f, 0.12f}, {0, 0},
-         {900, 100});
-    Button(resultRoot, "OptionButton", "Textures/UI/button_option", {1.0f, 1.0f}, {-120, -140},
-           {170, 170}, [resultView] { resultView->OnClickOptionButton(); });
-
-    resultView->optionView = BuildOptionView(canvas);
+    auto* startView = coverage_views::AddView<Game3StartView>(canvas, "StartView");
+    coverage_views::LayOutStartView(*startView, "IRON THE LAUNDRY",
+                                    "Slide the iron over the wrinkles!",
+                                    "Textures/Ironing/hint_path");
+    auto* gameView = coverage_views::AddView<Game3GameView>(canvas, "GameView");
+    coverage_views::LayOutGameView(*gameView, canvas);
+    auto* resultView = coverage_views::AddView<Game3ResultView>(canvas, "ResultView");
+    coverage_views::LayOutResultView(*resultView, canvas, resultEffect);
 
     controller->startView = startView;
     controller->gameView = gameView;
