@@ -8,6 +8,7 @@ void BuildTitleScene(engine::Scene& scene);
 void BuildGameScene(engine::Scene& scene);
 void BuildGame1Scene(engine::Scene& scene);
 void BuildGame3Scene(engine::Scene& scene);
+void BuildGame5Scene(engine::Scene& scene);
 
 void RegisterGameScenes(engine::World& world) {
     world.RegisterScene("Main", BuildMainScene);
@@ -15,4 +16,5 @@ void RegisterGameScenes(engine::World& world) {
     world.RegisterScene("Game", BuildGameScene);
     world.RegisterScene("Game1_CatchTheLaundry", BuildGame1Scene);
     world.RegisterScene("Game3_IronTheLaundry", BuildGame3Scene);
+    world.RegisterScene("Game5_RemoveStains", BuildGame5Scene);
 }

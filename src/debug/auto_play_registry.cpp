@@ -2,8 +2,10 @@
 
 #include "game1/game1_auto_play.h"
 #include "game3/game3_auto_play.h"
+#include "game5/game5_auto_play.h"
 
 void RegisterAutoPlayStrategies() {
     RegisterGame1AutoPlay();
     RegisterGame3AutoPlay();
+    RegisterGame5AutoPlay();
 }

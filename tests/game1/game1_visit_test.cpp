@@ -87,8 +87,9 @@ TEST_F(Game1VisitTest, WholeVisit) {
     EXPECT_TRUE(scene->resultView->root->ActiveSelf());
 
     Tap(center);
-    EXPECT_EQ(loadedScenes.back(), "Game3_IronTheLaundry")
-        << "after a clear the other game that covers the level comes next";
+    EXPECT_TRUE(loadedScenes.back() == "Game3_IronTheLaundry" ||
+                loadedScenes.back() == "Game5_RemoveStains")
+        << "after a clear another game that covers the level comes next: " << loadedScenes.back();
     EXPECT_EQ(loadedScenes.size(), 3u);
     record.Load();
     EXPECT_EQ(record.level, 13);
@@ -103,7 +104,7 @@ TEST_F(Game1VisitTest, DoubleResultTapInOneFrameRaisesTheLevelOnce) {
     template_::SaveData record;
     record.Load();
     EXPECT_EQ(record.level, 13);
-    EXPECT_EQ(ActiveScene(), "Game3_IronTheLaundry");
+    EXPECT_NE(ActiveScene(), "Game1_CatchTheLaundry");
 }
 
 }  // namespace

@@ -20,5 +20,6 @@ void GenerateDetergents(Tasks& tasks);   // detergent icons and bottle labels
 void GenerateEffects(Tasks& tasks);      // particles, confetti, bubbles, balloons
 void GenerateEnvironment(Tasks& tasks);  // sky, grass, basket weave
 void GenerateIroning(Tasks& tasks);      // ironing board, floor, iron, steam, hint
+void GenerateWashing(Tasks& tasks);      // stain game garments, wash board, soap, hint, stains
 
 }  // namespace artgen

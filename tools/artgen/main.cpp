@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     artgen::GenerateEffects(tasks);
     artgen::GenerateEmoji(tasks);
     artgen::GenerateIroning(tasks);
+    artgen::GenerateWashing(tasks);
 
     // The pictures are independent: a few threads share the list.
     artgen::ArtWriter out(argv[1]);

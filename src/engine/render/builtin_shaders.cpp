@@ -128,6 +128,30 @@ void main() {
 }
 )";
 
+// A garment with a layer over it: the cloth comes from _SubTex (its alpha cuts
+// the outline) and the main texture is laid over it by its alpha.
+const char* LAYERED_CLOTH_FRAGMENT = R"(
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform sampler2D _SubTex;
+uniform sampler2D _BumpMap;
+uniform float _BumpScale;
+uniform vec4 _EmissionColor;
+uniform float _Glossiness;
+uniform float _Cutoff;
+void main() {
+    vec4 cloth = texture(_SubTex, v_uv) * _Color * v_color;
+    if (cloth.a < _Cutoff) discard;
+    vec4 over = texture(_MainTex, v_uv);
+    vec3 albedo = mix(cloth.rgb, over.rgb, over.a);
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    n = NormalFromMap(n, v_tangent, texture(_BumpMap, v_uv), _BumpScale);
+    vec3 c = Shade(n, albedo, v_worldPos, _Glossiness, 0.45);
+    o_color = vec4(c + _EmissionColor.rgb, cloth.a);
+}
+)";
+
 const char* UNLIT_FRAGMENT = R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
@@ -236,6 +260,8 @@ std::vector<std::shared_ptr<Shader>> CreateBuiltinShaders() {
     out.push_back(
         Make("Standard", MESH_VERTEX, lit + STANDARD_FRAGMENT, opaque, LitProperties(false)));
     out.push_back(Make("Cloth", MESH_VERTEX, lit + CLOTH_FRAGMENT, cloth, LitProperties(true)));
+    out.push_back(Make("Cloth/Stained", MESH_VERTEX, lit + LAYERED_CLOTH_FRAGMENT, cloth,
+                       LitProperties(true)));
     out.push_back(Make("Unlit/Color", MESH_VERTEX, std::string(FRAGMENT_IO) + UNLIT_COLOR_FRAGMENT,
                        opaque, {{"_Color", Color::White()}}));
     out.push_back(Make("Unlit/Texture", MESH_VERTEX, std::string(FRAGMENT_IO) + UNLIT_FRAGMENT,
