@@ -36,8 +36,8 @@ namespace {
 constexpr float CLOTH_SIZE = 4.0f;
 constexpr int CLOTH_SEGMENTS = 32;
 constexpr float BOARD_TOP = 0.0f;
-// 40 texels of the scrub's block are about the soap's width on the sheet.
-constexpr float STAIN_LAYER = 200.0f;
+// The scrub's 40-texel disc is about three quarters of the soap's width.
+constexpr float STAIN_LAYER = 256.0f;
 
 std::shared_ptr<engine::Material> Textured(const char* shader, const std::string& texture,
                                            const std::string& name) {
@@ -116,7 +116,7 @@ engine::Prefab Garment(const std::string& name) {
         material->SetMainTexture(clean);
         material->SetTexture("_BumpMap",
                              engine::Texture2D::Load("Textures/Washing/cloth_ribs_normal"));
-        material->SetFloat("_BumpScale", 0.8f);
+        material->SetFloat("_BumpScale", 0.45f);
         material->SetFloat("_Glossiness", 0.25f);
         auto* r = o->AddComponent<engine::MeshRenderer>();
         r->mesh = mesh;
@@ -230,7 +230,7 @@ void BuildGame5Scene(engine::Scene&) {
 
     engine::GameObject* sun = engine::CreateGameObject("Sun");
     sun->transform.SetEulerAngles({50.0f, -35.0f, 0.0f});
-    sun->AddComponent<engine::Light>()->intensity = 1.0f;
+    sun->AddComponent<engine::Light>()->intensity = 0.85f;
 
     auto tiles = Textured("Standard", "Textures/Washing/tiles", "tiles");
     tiles->SetTextureScale("_MainTex", {5.0f, 6.0f});
@@ -265,12 +265,12 @@ void BuildGame5Scene(engine::Scene&) {
     // --- Stains and their remover ---
     engine::GameObject* stainsObject = engine::CreateGameObject("CreateStains");
     auto* stains = stainsObject->AddComponent<CreateStains>();
-    stains->stainsNum = 4;
-    // Mud, coffee, ketchup and grass.
-    stains->stainsColorList = {{0.42f, 0.30f, 0.18f, 1.0f},
-                               {0.47f, 0.29f, 0.14f, 1.0f},
-                               {0.78f, 0.13f, 0.09f, 1.0f},
-                               {0.32f, 0.52f, 0.16f, 1.0f}};
+    stains->stainsNum = 5;
+    // Mud, coffee, ketchup and grass, soaked into the cloth a little.
+    stains->stainsColorList = {{0.40f, 0.29f, 0.17f, 0.92f},
+                               {0.45f, 0.27f, 0.12f, 0.85f},
+                               {0.66f, 0.12f, 0.07f, 0.9f},
+                               {0.35f, 0.48f, 0.15f, 0.85f}};
     for (const char* s : {"stain_splash", "stain_drop", "stain_smudge", "stain_spatter",
                           "stain_ring", "stain_streak"})
         stains->stainsTextureList.push_back(
@@ -285,8 +285,8 @@ void BuildGame5Scene(engine::Scene&) {
     remover->clothParent = &clothParent->transform;
     remover->soapObject = soap;
     remover->stainCanvasSize = {STAIN_LAYER, STAIN_LAYER};
-    // A few rubs take a stain away: it fades under the soap.
-    remover->eraseValue = 0.2f;
+    // A stain fades under the soap: a brisk rub takes two passes, a slow one one.
+    remover->eraseValue = 0.1f;
     remover->createStains = stains;
 
     // --- Result effects in front of the camera ---

@@ -64,8 +64,8 @@ class Game5VisitTest : public GameFixture {
             bool inside = true;
             for (int d : {-3, 3, -3 * w, 3 * w})
                 inside = inside && i + d >= 0 && i + d < w * image.Height() &&
-                         image.Data()[i + d].a > 200;
-            if (inside && image.Data()[i].a > 200) return i;
+                         image.Data()[i + d].a > 150;
+            if (inside && image.Data()[i].a > 150) return i;
         }
         return -1;
     }
@@ -95,7 +95,7 @@ TEST_F(Game5VisitTest, OpensOnTheStartViewWithTheStainsOnTheCloth) {
     CreateStains* stains = remover->createStains;
     EXPECT_GE(stains->PlacedCount(), 1);
     EXPECT_LE(stains->PlacedCount(), stains->stainsNum);
-    EXPECT_EQ(Layer().Width(), 200);
+    EXPECT_EQ(Layer().Width(), static_cast<int>(remover->stainCanvasSize.x));
     EXPECT_GT(remover->checkPixelIndexList.size(), 2000u) << "stains big enough to scrub";
     // Stain paint only where there is cloth.
     const engine::Image& layer = Layer().GetImage();
@@ -114,7 +114,9 @@ TEST_F(Game5VisitTest, TheSoapScrubsDirtWithBubblesAndStopsThemOverCleanCloth) {
     StartPlay();
     const int dirt = DirtyTexel();
     ASSERT_GE(dirt, 0);
-    // A tap on the stain: no bubbles, no sound.
+    // A tap on the stain, the last scrub having been over clean cloth: no
+    // bubbles, no sound.
+    soap->isBubble = false;
     PutSoapAt(WorldOf(dirt));
     SoundManager::Instance()->ClearPlayHistory();
     engine::ScriptedPointer::Press(center);
@@ -130,7 +132,7 @@ TEST_F(Game5VisitTest, TheSoapScrubsDirtWithBubblesAndStopsThemOverCleanCloth) {
     EXPECT_TRUE(soap->isBubble);
     EXPECT_TRUE(soap->Bubble->IsPlaying());
     EXPECT_TRUE(WashPlaying());
-    Step(8);
+    StepSeconds(0.3f);
     EXPECT_EQ(AlphaAt(dirt), 0);
     // Still over what is now clean: bubbles and sound stop on the next frame.
     EXPECT_FALSE(soap->isBubble);
@@ -176,7 +178,7 @@ TEST_F(Game5VisitTest, AHitOnAShapeWithoutTextureCoordinatesScrubsTheLayersCorne
     Layer().EditImage().At(0, 0).a = 255;
     PutSoapAt(spot);
     engine::ScriptedPointer::Press(center);
-    Step(8);
+    StepSeconds(0.3f);
     engine::ScriptedPointer::Release(center);
     Step();
     EXPECT_EQ(Layer().GetImage().At(20, 20).a, 0);
@@ -251,7 +253,7 @@ TEST_F(Game5VisitTest, NoShareBeforeTheStainsExistAndASpotlessGarmentIsClean) {
     // No stain asked for: a blank layer, nothing to judge, nothing to scrub.
     EXPECT_EQ(spotless->createStains->PlacedCount(), 0);
     auto layer = spotless->canvas->GetPaintMainTexture(spotless->MaterialName());
-    ASSERT_EQ(layer->Width(), 200);
+    ASSERT_EQ(layer->Width(), static_cast<int>(remover->stainCanvasSize.x));
     for (engine::Color32 p : layer->GetImage().Pixels()) ASSERT_EQ(p.a, 0);
     EXPECT_TRUE(spotless->checkPixelIndexList.empty());
     EXPECT_FLOAT_EQ(spotless->GetPaintedAreaPercent(), 100.0f);

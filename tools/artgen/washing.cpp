@@ -57,7 +57,7 @@ void Tee(ArtWriter& out) {
                                         {316, 78}}),
                                10.0f);
     const Shape body = Subtract(torso, Ellipse({256, 70}, {62, 48}));
-    Canvas c = GarmentBase(body, Hex("#f7f5ef"));
+    Canvas c = GarmentBase(body, Hex("#f1eee4"));
     const Color rib = Hex("#7fb8ea");
     Fill(c, Intersect(body, Ring({256, 70}, 58, 20)), rib);
     Fill(c, Intersect(body, Rotate(RoundRect({64, 212}, {60, 11}, 4), {64, 212}, 56)), rib);
@@ -160,8 +160,8 @@ void WashBoard(ArtWriter& out) {
     Canvas c(BOARD_W, BOARD_H);
     Canvas n(BOARD_W, BOARD_H, Color(0.5f, 0.5f, 1.0f, 1.0f));
     const Color light = Hex("#d9a066"), dark = Hex("#a8693a");
-    const Color zincHi = Hex("#e4ebf0"), zincLo = Hex("#8e9ba6");
-    constexpr float RIB = 22.0f;
+    const Color zincHi = Hex("#b7c3cc"), zincLo = Hex("#7a8894");
+    constexpr float RIB = 30.0f;
     for (int y = 0; y < BOARD_H; ++y)
         for (int x = 0; x < BOARD_W; ++x) {
             const float fx = x + 0.5f, fy = y + 0.5f;
@@ -170,12 +170,12 @@ void WashBoard(ArtWriter& out) {
                 const float phase = std::fmod(fy - HEADER, RIB) / RIB;
                 const float slope = std::cos(phase * 2 * PI);
                 const float shine = 0.5f + 0.5f * std::sin(phase * 2 * PI);
-                Color col = Mix(zincLo, zincHi, 0.25f + 0.6f * shine);
+                Color col = Mix(zincLo, zincHi, 0.3f + 0.45f * shine);
                 col = Mix(col, Hex("#c9d3da"), 0.2f * Fbm({fx / 40.0f, fy / 12.0f}, 5, 3));
                 c.Set(x, y, col);
                 n.Set(
                     x, y,
-                    Color(glm::normalize(glm::vec3(0.0f, 0.9f * slope, 1.0f)) * 0.5f + 0.5f, 1.0f));
+                    Color(glm::normalize(glm::vec3(0.0f, 0.5f * slope, 1.0f)) * 0.5f + 0.5f, 1.0f));
                 continue;
             }
             const bool rail = x < FRAME || x >= BOARD_W - FRAME;
