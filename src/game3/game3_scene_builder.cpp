@@ -7,9 +7,7 @@
 // the brush's clockwise turn. The camera looks down from 10 units away, so a
 // finger's move maps about one to one onto the iron's move.
 #include "core/game_setting_asset.h"
-#include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
-#include "engine/anim/animator_controller.h"
 #include "engine/paint/paint_canvas.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
@@ -24,9 +22,13 @@
 #include "game3/iron_object.h"
 #include "game3/paint_manager.h"
 #include "minigame/coverage_views_builder.h"
+#include "minigame/scene_props.h"
 #include "ui/ui_factory.h"
 
 using namespace ui_factory;
+using scene_props::CollisionOf;
+using scene_props::MeshObject;
+using scene_props::Textured;
 
 namespace {
 
@@ -34,37 +36,11 @@ constexpr float CLOTH_SIZE = 4.0f;
 constexpr float BOARD_TOP = 0.0f;
 constexpr float IRON_SCALE = 0.9f;
 
-std::shared_ptr<engine::Material> Textured(const char* shader, const std::string& texture,
-                                           const std::string& name) {
-    auto m = std::make_shared<engine::Material>(shader, name);
-    m->SetMainTexture(engine::Texture2D::Load(texture));
-    return m;
-}
-
 std::shared_ptr<engine::Material> Plain(engine::Color color, float gloss = 0.35f) {
     auto m = std::make_shared<engine::Material>("Standard");
     m->SetMainColor(color);
     m->SetFloat("_Glossiness", gloss);
     return m;
-}
-
-engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
-                               std::shared_ptr<engine::Material> material, glm::vec3 position,
-                               engine::Transform* parent = nullptr) {
-    engine::GameObject* o = engine::CreateGameObject(name, parent);
-    o->transform.localPosition = position;
-    auto* r = o->AddComponent<engine::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->SetSharedMaterial(std::move(material));
-    return o;
-}
-
-engine::CollisionMesh CollisionOf(const engine::Mesh& mesh) {
-    engine::CollisionMesh c;
-    c.positions = mesh.vertices;
-    c.indices = mesh.GetTriangles(0);
-    c.uvs = mesh.uv;
-    return c;
 }
 
 // A garment template: a sheet with the garment picture, its wrinkle normal
@@ -88,26 +64,6 @@ engine::Prefab Garment(const std::string& name) {
         canvas->paintMainTexture = false;  // the iron presses, it doesn't colour
         return o;
     };
-}
-
-std::shared_ptr<engine::AnimatorController> IronAnimations() {
-    // While moving the iron rocks gently on its sole.
-    auto idle = std::make_shared<engine::AnimationClip>("Idle", 0.2f, false);
-    idle->AddCurve("Visual/Rocker", engine::CurveProperty::LocalEulerAngles,
-                   {{0.0f, glm::vec3(0.0f)}});
-    auto move = std::make_shared<engine::AnimationClip>("Move", 0.6f, true);
-    move->AddCurve("Visual/Rocker", engine::CurveProperty::LocalEulerAngles,
-                   {{0.0f, glm::vec3(0.0f)},
-                    {0.15f, glm::vec3(1.5f, 0.0f, 2.0f)},
-                    {0.45f, glm::vec3(-1.5f, 0.0f, -2.0f)},
-                    {0.6f, glm::vec3(0.0f)}});
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->AddBool("isIronMove");
-    c->AddState("Idle", idle);
-    c->AddState("Move", move);
-    c->AddTransition("Idle", "Move", {{"isIronMove", true}});
-    c->AddTransition("Move", "Idle", {{"isIronMove", false}});
-    return c;
 }
 
 engine::ParticleSystem* Steam(engine::Transform* parent) {
@@ -219,7 +175,9 @@ void BuildGame3Scene(engine::Scene&) {
     engine::GameObject* visual = nullptr;
     engine::GameObject* ironRoot = BuildIron(visual);
     auto* animator = ironRoot->AddComponent<engine::Animator>();
-    animator->SetController(IronAnimations());
+    // While moving the iron rocks gently on its sole.
+    animator->SetController(
+        scene_props::RockWhileMoving("Visual/Rocker", "isIronMove", {1.5f, 0.0f, 2.0f}, 0.6f));
     auto* iron = ironRoot->AddComponent<IronObject>();
     iron->root = visual;
     iron->dragArea = dragArea;

@@ -1,8 +1,8 @@
 #pragma once
 // Controller of "Game5_RemoveStains": instruction screen, scrubbing until the
-// garment is clean, every stain gone at once, and the result. No time limit,
-// no failure; the grade is always Great.
-#include "core/scene_base.h"
+// garment is clean (about 95.10 % of the judged texels), every stain gone at
+// once, and the result. The frame is every coverage game's.
+#include "minigame/coverage_scene.h"
 
 class Game5StartView;
 class Game5GameView;
@@ -10,25 +10,21 @@ class Game5ResultView;
 class RemoveStainsController;
 class SoapObject;
 
-class Game5Scene : public SceneBase {
+class Game5Scene : public CoverageScene {
   public:
-    enum class GameStatus { None = 0, Start = 1, Main = 2, Clear = 3, Result = 4 };
-
     Game5StartView* startView = nullptr;
     Game5GameView* gameView = nullptr;
     Game5ResultView* resultView = nullptr;
     RemoveStainsController* removeStains = nullptr;
     SoapObject* soapObject = nullptr;
-    GameStatus currentStatus = GameStatus::None;
-    float startWaitTime = 0.0f;
-    int praiseTextCount = 0;
 
-    void Start() override;
-    void Update() override;
-    void OnClickStartScreen();
-    void OnClickResultScreen();
+    HintStartView* StartView() const override;
+    PraiseGameView* GameView() const override;
+    CaptionResultView* ResultView() const override;
+    engine::GameObject* Tool() const override;
+    float MeasuredPercent() const override;
+    float ProgressGain() const override { return 1.041f; }
 
-  private:
-    void StartGame();
-    void StartResult();
+  protected:
+    engine::Sequence FinishPlay(engine::Sequence result) override;
 };

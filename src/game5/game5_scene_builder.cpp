@@ -9,9 +9,7 @@
 #include <algorithm>
 
 #include "core/game_setting_asset.h"
-#include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
-#include "engine/anim/animator_controller.h"
 #include "engine/paint/paint_canvas.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
@@ -27,9 +25,13 @@
 #include "game5/remove_stains_controller.h"
 #include "game5/soap_object.h"
 #include "minigame/coverage_views_builder.h"
+#include "minigame/scene_props.h"
 #include "ui/ui_factory.h"
 
 using namespace ui_factory;
+using scene_props::CollisionOf;
+using scene_props::MeshObject;
+using scene_props::Textured;
 
 namespace {
 
@@ -38,24 +40,6 @@ constexpr int CLOTH_SEGMENTS = 32;
 constexpr float BOARD_TOP = 0.0f;
 // The scrub's 40-texel disc is about three quarters of the soap's width.
 constexpr float STAIN_LAYER = 256.0f;
-
-std::shared_ptr<engine::Material> Textured(const char* shader, const std::string& texture,
-                                           const std::string& name) {
-    auto m = std::make_shared<engine::Material>(shader, name);
-    m->SetMainTexture(engine::Texture2D::Load(texture));
-    return m;
-}
-
-engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
-                               std::shared_ptr<engine::Material> material, glm::vec3 position,
-                               engine::Transform* parent = nullptr) {
-    engine::GameObject* o = engine::CreateGameObject(name, parent);
-    o->transform.localPosition = position;
-    auto* r = o->AddComponent<engine::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->SetSharedMaterial(std::move(material));
-    return o;
-}
 
 // The sheet without the triangles that lie wholly off the cloth (alpha 0 at
 // every corner and the middle), and without the vertices left unused.
@@ -89,14 +73,6 @@ std::shared_ptr<engine::Mesh> TrimmedSheet(const engine::Texture& cloth) {
     return out;
 }
 
-engine::CollisionMesh CollisionOf(const engine::Mesh& mesh) {
-    engine::CollisionMesh c;
-    c.positions = mesh.vertices;
-    c.indices = mesh.GetTriangles(0);
-    c.uvs = mesh.uv;
-    return c;
-}
-
 // A garment template: the cloth from "_SubTex" under the stain layer (the
 // main texture, clean to begin with), the board's ribs showing through, a
 // collision mesh for the soap's ray and a canvas that paints the stains.
@@ -126,26 +102,6 @@ engine::Prefab Garment(const std::string& name) {
         canvas->paintNormalMap = false;  // stains colour; the ribs stay
         return o;
     };
-}
-
-std::shared_ptr<engine::AnimatorController> SoapAnimations() {
-    // While it is rubbed the bar wiggles a little on the cloth.
-    auto idle = std::make_shared<engine::AnimationClip>("Idle", 0.2f, false);
-    idle->AddCurve("Visual/Wiggle", engine::CurveProperty::LocalEulerAngles,
-                   {{0.0f, glm::vec3(0.0f)}});
-    auto move = std::make_shared<engine::AnimationClip>("Move", 0.5f, true);
-    move->AddCurve("Visual/Wiggle", engine::CurveProperty::LocalEulerAngles,
-                   {{0.0f, glm::vec3(0.0f)},
-                    {0.125f, glm::vec3(0.0f, 6.0f, 3.0f)},
-                    {0.375f, glm::vec3(0.0f, -6.0f, -3.0f)},
-                    {0.5f, glm::vec3(0.0f)}});
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->AddBool("isSoapMove");
-    c->AddState("Idle", idle);
-    c->AddState("Move", move);
-    c->AddTransition("Idle", "Move", {{"isSoapMove", true}});
-    c->AddTransition("Move", "Idle", {{"isSoapMove", false}});
-    return c;
 }
 
 // Suds left behind the soap while it scrubs dirt: bubbles of a few sizes
@@ -255,7 +211,9 @@ void BuildGame5Scene(engine::Scene&) {
     engine::GameObject* visual = nullptr;
     engine::GameObject* soapRoot = BuildSoap(visual);
     auto* animator = soapRoot->AddComponent<engine::Animator>();
-    animator->SetController(SoapAnimations());
+    // While it is rubbed the bar wiggles a little on the cloth.
+    animator->SetController(
+        scene_props::RockWhileMoving("Visual/Wiggle", "isSoapMove", {0.0f, 6.0f, 3.0f}, 0.5f));
     auto* soap = soapRoot->AddComponent<SoapObject>();
     soap->root = visual;
     soap->dragArea = dragArea;

@@ -7,13 +7,12 @@
 #include "engine/paint/paint_canvas.h"
 #include "engine/paint/texture_readback.h"
 #include "engine/physics/physics.h"
-#include "engine/random/random.h"
-#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/time/time.h"
 #include "game5/create_stains.h"
 #include "game5/soap_object.h"
 #include "game5/stain_layer.h"
+#include "minigame/garment_copy.h"
 
 namespace {
 constexpr float MEASURE_INTERVAL = 0.4f;
@@ -21,16 +20,8 @@ constexpr float MEASURE_INTERVAL = 0.4f;
 
 void RemoveStainsController::Awake() {
     time = 0.0f;
-    if (clothList.empty()) {
-        engine::Log::Error("RemoveStainsController has no garment to wash");
-        return;
-    }
-    const int i = engine::Random::Range(0, static_cast<int>(clothList.size()));
-    clothObject = engine::Instantiate(clothList[static_cast<size_t>(i)]);
-    // The template's own offset applies under the new parent.
-    const glm::vec3 local = clothObject->transform.localPosition;
-    clothObject->transform.SetParent(clothParent);
-    clothObject->transform.localPosition = local;
+    clothObject = CopyRandomGarment(clothList, clothParent, "RemoveStainsController");
+    if (!clothObject) return;
     canvas = clothObject->GetComponent<engine::PaintCanvas>();
     if (!canvas) return;
     engine::Ref<RemoveStainsController> self = this;
@@ -71,20 +62,8 @@ void RemoveStainsController::InitPaintCanas(engine::PaintCanvas& target) {
 
 void RemoveStainsController::Update() {
     if (engine::Input::GetMouseButton(0)) {
-        glm::vec3 origin, direction;
-        bool haveRay = true;
-        if (soapObject) {
-            origin = soapObject->transform().GetPosition();
-            direction = {0.0f, -1.0f, 0.0f};
-        } else if (engine::Camera* camera = engine::Camera::Main()) {
-            const engine::Ray ray = camera->ScreenPointToRay(engine::Input::MousePosition());
-            origin = ray.origin;
-            direction = ray.direction;
-        } else {
-            haveRay = false;
-        }
         engine::RaycastHit hit;
-        if (haveRay && engine::Physics::Raycast(origin, direction, hit))
+        if (RaycastUnderTool(soapObject, hit))
             RemoveStains(hit.textureCoord);  // whatever was hit
         else if (soapObject)
             soapObject->isBubble = false;

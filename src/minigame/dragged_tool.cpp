@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
 
@@ -83,4 +84,13 @@ void DraggedTool::Drag() {
     }
     transform().SetPosition(q);
     mousePosition = p;
+}
+
+bool RaycastUnderTool(const DraggedTool* tool, engine::RaycastHit& hit) {
+    if (tool)
+        return engine::Physics::Raycast(tool->transform().GetPosition(), {0.0f, -1.0f, 0.0f}, hit);
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return false;
+    const engine::Ray ray = camera->ScreenPointToRay(engine::Input::MousePosition());
+    return engine::Physics::Raycast(ray.origin, ray.direction, hit);
 }

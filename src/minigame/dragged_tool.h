@@ -9,6 +9,10 @@
 
 #include "engine/core/world.h"
 
+namespace engine {
+struct RaycastHit;
+}
+
 class DraggedTool : public engine::Component {
   public:
     engine::GameObject* root = nullptr;
@@ -35,3 +39,8 @@ class DraggedTool : public engine::Component {
   private:
     void Drag();
 };
+
+// Where a painter works while the finger is held: the first hit straight down
+// from the tool, or, without a tool, along the main camera's ray through the
+// finger. False when nothing is hit (or there is neither tool nor camera).
+bool RaycastUnderTool(const DraggedTool* tool, engine::RaycastHit& hit);
