@@ -10,8 +10,6 @@
 #include "engine/anim/animator.h"
 #include "engine/paint/paint_canvas.h"
 #include "engine/physics/mesh_collider.h"
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
@@ -134,18 +132,10 @@ engine::GameObject* BuildIron(engine::GameObject*& visualOut) {
 
 void BuildGame3Scene(engine::Scene&) {
     // --- World ---
-    engine::GameObject* cameraObject = engine::CreateGameObject("Main Camera");
-    cameraObject->tag = "MainCamera";
-    cameraObject->transform.localPosition = {0.0f, 7.4f, -3.0f};
-    cameraObject->transform.SetEulerAngles({65.0f, 0.0f, 0.0f});
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->fieldOfView = 50.0f;
-    camera->backgroundColor = {0.96f, 0.88f, 0.78f, 1.0f};
+    scene_props::TopDownCamera({0.96f, 0.88f, 0.78f, 1.0f});
 
     // A low key light from the side rakes across the creases.
-    engine::GameObject* sun = engine::CreateGameObject("Sun");
-    sun->transform.SetEulerAngles({32.0f, -60.0f, 0.0f});
-    sun->AddComponent<engine::Light>()->intensity = 0.95f;
+    scene_props::Sun({32.0f, -60.0f, 0.0f}, 0.95f);
 
     auto floor = Textured("Standard", "Textures/Ironing/floor", "floor");
     floor->SetTextureScale("_MainTex", {4.0f, 5.0f});

@@ -12,8 +12,6 @@
 #include "engine/anim/animator.h"
 #include "engine/paint/paint_canvas.h"
 #include "engine/physics/mesh_collider.h"
-#include "engine/render/camera.h"
-#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
@@ -176,17 +174,9 @@ engine::GameObject* BuildSoap(engine::GameObject*& visualOut) {
 
 void BuildGame5Scene(engine::Scene&) {
     // --- World ---
-    engine::GameObject* cameraObject = engine::CreateGameObject("Main Camera");
-    cameraObject->tag = "MainCamera";
-    cameraObject->transform.localPosition = {0.0f, 7.4f, -3.0f};
-    cameraObject->transform.SetEulerAngles({65.0f, 0.0f, 0.0f});
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->fieldOfView = 50.0f;
-    camera->backgroundColor = {0.78f, 0.9f, 0.92f, 1.0f};
+    scene_props::TopDownCamera({0.78f, 0.9f, 0.92f, 1.0f});
 
-    engine::GameObject* sun = engine::CreateGameObject("Sun");
-    sun->transform.SetEulerAngles({50.0f, -35.0f, 0.0f});
-    sun->AddComponent<engine::Light>()->intensity = 0.85f;
+    scene_props::Sun({50.0f, -35.0f, 0.0f}, 0.85f);
 
     auto tiles = Textured("Standard", "Textures/Washing/tiles", "tiles");
     tiles->SetTextureScale("_MainTex", {5.0f, 6.0f});

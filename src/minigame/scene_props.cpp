@@ -2,6 +2,8 @@
 
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -24,6 +26,24 @@ engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::
     auto* r = o->AddComponent<engine::MeshRenderer>();
     r->mesh = std::move(mesh);
     r->SetSharedMaterial(std::move(material));
+    return o;
+}
+
+engine::GameObject* TopDownCamera(const engine::Color& background) {
+    engine::GameObject* o = engine::CreateGameObject("Main Camera");
+    o->tag = "MainCamera";
+    o->transform.localPosition = {0.0f, 7.4f, -3.0f};
+    o->transform.SetEulerAngles({65.0f, 0.0f, 0.0f});
+    auto* camera = o->AddComponent<engine::Camera>();
+    camera->fieldOfView = 50.0f;
+    camera->backgroundColor = background;
+    return o;
+}
+
+engine::GameObject* Sun(glm::vec3 euler, float intensity) {
+    engine::GameObject* o = engine::CreateGameObject("Sun");
+    o->transform.SetEulerAngles(euler);
+    o->AddComponent<engine::Light>()->intensity = intensity;
     return o;
 }
 

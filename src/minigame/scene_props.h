@@ -8,6 +8,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/render/color.h"
 
 namespace engine {
 class AnimatorController;
@@ -24,6 +25,11 @@ std::shared_ptr<engine::Material> Textured(const std::string& shader, const std:
 engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
                                std::shared_ptr<engine::Material> material, glm::vec3 position,
                                engine::Transform* parent = nullptr);
+// The main camera of the garment games: looking down at the board from about
+// 8 units away, so a 4 × 4 garment at the origin fills most of a phone's width.
+engine::GameObject* TopDownCamera(const engine::Color& background);
+// A directional light turned by `euler` degrees.
+engine::GameObject* Sun(glm::vec3 euler, float intensity);
 // The mesh's first sub-mesh as a collision mesh with texture coordinates.
 engine::CollisionMesh CollisionOf(const engine::Mesh& mesh);
 // Two states, "Idle" and "Move", switched by the bool `parameter`: while
