@@ -25,13 +25,15 @@ void RemoveStainsController::Awake() {
     canvas = clothObject->GetComponent<engine::PaintCanvas>();
     if (!canvas) return;
     engine::Ref<RemoveStainsController> self = this;
+    listenedCanvas = canvas;
     initListener = canvas->AddInitializedListener([self](engine::PaintCanvas& raised) {
         if (self) self->InitPaintCanas(raised);
     });
 }
 
 void RemoveStainsController::OnDestroy() {
-    if (canvas && initListener) canvas->RemoveInitializedListener(initListener);
+    if (engine::PaintCanvas* c = listenedCanvas.Get(); c && initListener)
+        c->RemoveInitializedListener(initListener);
     initListener = 0;
 }
 

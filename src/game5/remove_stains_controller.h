@@ -67,6 +67,7 @@ class RemoveStainsController : public engine::Component {
     engine::MeshRenderer* ClothRenderer() const;
 
     std::string materialName;
+    engine::Ref<engine::PaintCanvas> listenedCanvas;  // may go first at unload
     int initListener = 0;
     bool judgedSetFixed = false;
 };
