@@ -10,6 +10,7 @@ void BuildGame1Scene(engine::Scene& scene);
 void BuildGame2Scene(engine::Scene& scene);
 void BuildGame3Scene(engine::Scene& scene);
 void BuildGame4Scene(engine::Scene& scene);
+void BuildGame5Scene(engine::Scene& scene);
 
 void RegisterGameScenes(engine::World& world) {
     world.RegisterScene("Main", BuildMainScene);
@@ -19,4 +20,5 @@ void RegisterGameScenes(engine::World& world) {
     world.RegisterScene("Game2_MixDetergent", BuildGame2Scene);
     world.RegisterScene("Game3_IronTheLaundry", BuildGame3Scene);
     world.RegisterScene("Game4_ThrowHanger", BuildGame4Scene);
+    world.RegisterScene("Game5_RemoveStains", BuildGame5Scene);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Controller of "Game3_IronTheLaundry": instruction screen, ironing until the
-// garment is pressed, clear flash and result. No time limit, no failure.
-#include "core/scene_base.h"
+// garment is pressed (about 97.06 % of the judged pixels), clear flash and
+// result. The frame is every coverage game's.
+#include "minigame/coverage_scene.h"
 
 class Game3StartView;
 class Game3GameView;
@@ -9,25 +10,21 @@ class Game3ResultView;
 class IronObject;
 class PaintManager;
 
-class Game3Scene : public SceneBase {
+class Game3Scene : public CoverageScene {
   public:
-    enum class GameStatus { None = 0, Start = 1, Main = 2, Clear = 3, Result = 4 };
-
     Game3StartView* startView = nullptr;
     Game3GameView* gameView = nullptr;
     Game3ResultView* resultView = nullptr;
     IronObject* ironObject = nullptr;
     PaintManager* paintController = nullptr;
-    GameStatus currentStatus = GameStatus::None;
-    float startWaitTime = 0.0f;
-    int praiseTextCount = 0;
 
-    void Start() override;
-    void Update() override;
-    void OnClickStartScreen();
-    void OnClickResultScreen();
+    HintStartView* StartView() const override;
+    PraiseGameView* GameView() const override;
+    CaptionResultView* ResultView() const override;
+    engine::GameObject* Tool() const override;
+    float MeasuredPercent() const override;
+    float ProgressGain() const override { return 1.02f; }
 
-  private:
-    void StartGame();
-    void StartResult();
+  protected:
+    engine::Sequence FinishPlay(engine::Sequence result) override;
 };

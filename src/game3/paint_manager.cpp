@@ -9,12 +9,11 @@
 #include "engine/paint/texture_readback.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/random/random.h"
-#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/time/time.h"
 #include "game3/iron_object.h"
 #include "game3/pressed_pixels.h"
+#include "minigame/garment_copy.h"
 
 namespace {
 
@@ -40,17 +39,8 @@ engine::Color Lerp(const engine::Color& a, const engine::Color& b, float t) {
 }  // namespace
 
 void PaintManager::Awake() {
-    if (clothList.empty()) {
-        engine::Log::Error("PaintManager has no garment to iron");
-        return;
-    }
-    const int i = engine::Random::Range(0, static_cast<int>(clothList.size()));
-    cloth = engine::Instantiate(clothList[static_cast<size_t>(i)]);
-    // The template's own offset applies under the new parent.
-    const glm::vec3 local = cloth->transform.localPosition;
-    cloth->transform.SetParent(clothParent);
-    cloth->transform.localPosition = local;
-    canvas = cloth->GetComponent<engine::PaintCanvas>();
+    cloth = CopyRandomGarment(clothList, clothParent, "PaintManager");
+    if (cloth) canvas = cloth->GetComponent<engine::PaintCanvas>();
 }
 
 void PaintManager::Start() {
@@ -97,20 +87,8 @@ void PaintManager::InitPaintCanas() {
 
 void PaintManager::Update() {
     if (engine::Input::GetMouseButton(0)) {
-        glm::vec3 origin, direction;
-        bool haveRay = true;
-        if (ironObject) {
-            origin = ironObject->transform().GetPosition();
-            direction = {0.0f, -1.0f, 0.0f};
-        } else if (engine::Camera* camera = engine::Camera::Main()) {
-            const engine::Ray ray = camera->ScreenPointToRay(engine::Input::MousePosition());
-            origin = ray.origin;
-            direction = ray.direction;
-        } else {
-            haveRay = false;
-        }
         engine::RaycastHit hit;
-        if (haveRay && engine::Physics::Raycast(origin, direction, hit))
+        if (RaycastUnderTool(ironObject, hit))
             if (auto* target =
                     hit.gameObject ? hit.gameObject->GetComponent<engine::PaintCanvas>() : nullptr)
                 Stroke(*target, hit);

@@ -11,7 +11,7 @@
 #include "game3/game3_views.h"
 #include "game3/iron_object.h"
 #include "game3/paint_manager.h"
-#include "game3/praise_text_manager.h"
+#include "minigame/praise_text_manager.h"
 #include "sound/sound_manager.h"
 #include "support/game_fixture.h"
 

@@ -22,5 +22,6 @@ void GenerateEnvironment(Tasks& tasks);  // sky, grass, basket weave
 void GenerateIroning(Tasks& tasks);      // ironing board, floor, iron, steam, hint
 void GenerateHangerCourse(Tasks& tasks);  // hanger game meshes and their pictures
 void GenerateLaundryRoom(Tasks& tasks);  // mix game: tiles, counter, tub, washer
+void GenerateWashing(Tasks& tasks);      // stain game garments, wash board, soap, hint, stains
 
 }  // namespace artgen

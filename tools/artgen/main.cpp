@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     artgen::GenerateIroning(tasks);
     artgen::GenerateHangerCourse(tasks);
     artgen::GenerateLaundryRoom(tasks);
+    artgen::GenerateWashing(tasks);
 
     // The pictures are independent: a few threads share the list.
     artgen::ArtWriter out(argv[1]);

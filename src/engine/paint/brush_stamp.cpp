@@ -95,6 +95,19 @@ inline uint32_t Lerp32(uint32_t d, uint32_t s, uint32_t w) {
     return (rb & 0xFF00FFu) | (ag & 0xFF00FF00u);
 }
 
+// Brush colour s laid over a texel that is not opaque, by weight w/256, as
+// straight alpha: over a clear texel the colour is the brush's, whatever
+// colour the clear texel held.
+inline Color32 OverClear(Color32 d, Color32 s, uint32_t w) {
+    const uint32_t sa = 255u * w;          // source alpha × 256 × 255
+    const uint32_t da = d.a * (256u - w);  // destination share, same scale
+    const uint32_t total = sa + da;        // out alpha × 256
+    auto mix = [&](uint32_t sc, uint32_t dc) {
+        return static_cast<uint8_t>((sc * sa + dc * da + total / 2) / total);
+    };
+    return {mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), static_cast<uint8_t>((total + 128) >> 8)};
+}
+
 // Calls blend(texel, brushTexel, x, y, w) for every target texel under the
 // brush with weight w in 1..256 (alpha × strength; 256 is full).
 template <class Blend>
@@ -180,8 +193,12 @@ void Stamp(Image& target, const Image& brush, const StampPlacement& placement,
         case StampMode::Over:
             Walk(target, brush, placement, strength,
                  [&](Color32& d, Color32 b, int, int, uint32_t w) {
-                     const uint32_t s = Pack(tinted(b)) | 0xFF000000u;  // toward opaque
-                     d = Unpack(Lerp32(Pack(d), s, w));
+                     if (d.a == 255) {
+                         const uint32_t s = Pack(tinted(b)) | 0xFF000000u;  // toward opaque
+                         d = Unpack(Lerp32(Pack(d), s, w));
+                     } else {
+                         d = OverClear(d, tinted(b), w);
+                     }
                  });
             break;
         case StampMode::Add:

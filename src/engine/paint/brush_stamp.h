@@ -21,7 +21,7 @@ struct StampPlacement {
 };
 
 enum class StampMode {
-    Over,      // the texel moves toward brush colour × tint (alpha toward opaque)
+    Over,      // brush colour × tint laid over the texel by straight alpha (toward opaque)
     Add,       // brush colour × tint added to the texel
     Multiply,  // the texel tinted by brush colour × tint
     Restore,   // the texel moves toward the same texel of `original`

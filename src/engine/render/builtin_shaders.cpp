@@ -106,7 +106,12 @@ void main() {
 }
 )";
 
-const char* CLOTH_FRAGMENT = R"(
+// A garment: the base picture's alpha cuts the outline and the overlay is laid
+// over it by its alpha. "Cloth" draws the garment's picture (_MainTex) with
+// _SubTex over it; "Cloth/Stained" draws the cloth from _SubTex with the main
+// texture (a stain layer) over it.
+std::string ClothFragment(const char* base, const char* over) {
+    return std::string(R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform sampler2D _SubTex;
@@ -116,9 +121,11 @@ uniform vec4 _EmissionColor;
 uniform float _Glossiness;
 uniform float _Cutoff;
 void main() {
-    vec4 base = texture(_MainTex, v_uv) * _Color * v_color;
+    vec4 base = texture()") +
+           base + R"(, v_uv) * _Color * v_color;
     if (base.a < _Cutoff) discard;
-    vec4 over = texture(_SubTex, v_uv);
+    vec4 over = texture()" +
+           over + R"(, v_uv);
     vec3 albedo = mix(base.rgb, over.rgb, over.a);
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
@@ -127,6 +134,7 @@ void main() {
     o_color = vec4(c + _EmissionColor.rgb, base.a);
 }
 )";
+}
 
 const char* UNLIT_FRAGMENT = R"(
 uniform sampler2D _MainTex;
@@ -235,7 +243,10 @@ std::vector<std::shared_ptr<Shader>> CreateBuiltinShaders() {
     std::vector<std::shared_ptr<Shader>> out;
     out.push_back(
         Make("Standard", MESH_VERTEX, lit + STANDARD_FRAGMENT, opaque, LitProperties(false)));
-    out.push_back(Make("Cloth", MESH_VERTEX, lit + CLOTH_FRAGMENT, cloth, LitProperties(true)));
+    out.push_back(Make("Cloth", MESH_VERTEX, lit + ClothFragment("_MainTex", "_SubTex"), cloth,
+                       LitProperties(true)));
+    out.push_back(Make("Cloth/Stained", MESH_VERTEX, lit + ClothFragment("_SubTex", "_MainTex"),
+                       cloth, LitProperties(true)));
     out.push_back(Make("Unlit/Color", MESH_VERTEX, std::string(FRAGMENT_IO) + UNLIT_COLOR_FRAGMENT,
                        opaque, {{"_Color", Color::White()}}));
     out.push_back(Make("Unlit/Texture", MESH_VERTEX, std::string(FRAGMENT_IO) + UNLIT_FRAGMENT,

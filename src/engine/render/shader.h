@@ -6,6 +6,8 @@
 //                       _Glossiness, _Cutoff (alpha test when > 0)
 //   "Cloth"             Standard plus the overlay _SubTex laid over by its alpha;
 //                       the main texture's alpha cuts the garment's outline; two-sided
+//   "Cloth/Stained"     the other way round: the cloth from _SubTex (its alpha cuts the
+//                       outline) under the main texture laid over by its alpha
 //   "Unlit/Color", "Unlit/Texture", "Unlit/Transparent"
 //   "Particles/Alpha", "Particles/Additive"   vertex colour × _MainTex × _TintColor
 //   "Lines"             vertex colour × _MainTex × _Color

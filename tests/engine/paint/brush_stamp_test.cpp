@@ -81,6 +81,25 @@ TEST(BrushStampTest, BlendModesCombineWithWhatIsThere) {
     EXPECT_EQ(tinted.At(8, 8), (Color32{100, 200, 200, 77}));
 }
 
+TEST(BrushStampTest, OverAClearLayerKeepsTheBrushColourAtPartWeight) {
+    // A clear white layer (a stain layer before its stains): a half-strength
+    // dab is the brush's own colour at half alpha, not a paler mix with white.
+    Image layer(16, 16, {255, 255, 255, 0});
+    Image brush(4, 4, {255, 255, 255, 255});
+    StampParams params;
+    params.tint = {120, 70, 30, 255};
+    params.strength = 0.5f;
+    Stamp(layer, brush, At({8, 8}, 8), params);
+    EXPECT_EQ(layer.At(8, 8), (Color32{120, 70, 30, 128}));
+    // A second dab of another colour over it: alpha adds up, colours mix by weight.
+    params.tint = {200, 20, 20, 255};
+    Stamp(layer, brush, At({8, 8}, 8), params);
+    const Color32 c = layer.At(8, 8);
+    EXPECT_NEAR(c.a, 192, 1);
+    EXPECT_NEAR(c.r, (200 * 128 + 120 * 64) / 192, 1);
+    EXPECT_NEAR(c.g, (20 * 128 + 70 * 64) / 192, 1);
+}
+
 struct TurnCase {
     const char* name;
     float angle;

@@ -1,4 +1,4 @@
-#include "game3/praise_text_manager.h"
+#include "minigame/praise_text_manager.h"
 
 #include <algorithm>
 

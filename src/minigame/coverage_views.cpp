@@ -1,4 +1,4 @@
-#include "game3/game3_views.h"
+#include "minigame/coverage_views.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,17 +14,17 @@
 #include "engine/ui/ui_image.h"
 #include "sound/sound_manager.h"
 
-void Game3StartView::Start() {
+void HintStartView::Start() {
     if (guideObject) guideObject->SetActive(false);
 }
 
-void Game3StartView::Update() {
+void HintStartView::Update() {
     if (!guideObject || guideObject->ActiveSelf()) return;
     time += engine::Time::DeltaTime();
     if (time > showGuideTime) guideObject->SetActive(true);
 }
 
-void Game3GameView::SetProgress(float value) {
+void PraiseGameView::SetProgress(float value) {
     if (!progressBar) return;
     progressBar->SetValue(value);
     if (progressText)
@@ -32,20 +32,20 @@ void Game3GameView::SetProgress(float value) {
             std::to_string(static_cast<int>(std::floor(progressBar->Current() * 100.0f))) + "%");
 }
 
-void Game3GameView::DisplayPraiseText(engine::GameObject* iron, int indexNum) {
+void PraiseGameView::DisplayPraiseText(engine::GameObject* tool, int indexNum) {
     if (indexNum < 0 || indexNum >= static_cast<int>(praiseTextList.size())) return;
-    if (!PraiseTextObject || !PraiseTextParent || !iron) return;
+    if (!PraiseTextObject || !PraiseTextParent || !tool) return;
     engine::GameObject* praise =
         engine::Instantiate(PraiseTextObject, &PraiseTextParent->transform);
     praise->transform.localScale = {1.0f, 1.0f, 1.0f};
     glm::vec3 screen{0.0f};
     if (engine::Camera* camera = engine::Camera::Main())
-        screen = camera->WorldToScreenPoint(iron->transform.GetPosition());
+        screen = camera->WorldToScreenPoint(tool->transform.GetPosition());
     const float toCanvas =
         canvas && canvas->ScaleFactor() > 0.0f ? 1.0f / canvas->ScaleFactor() : 1.0f;
     if (auto* rect = praise->GetComponent<engine::RectTransform>()) {
         glm::vec2 at = glm::vec2(screen.x, screen.y) * toCanvas;
-        // Kept whole on screen when the iron is near an edge.
+        // Kept whole on screen when the tool is near an edge.
         const float width = static_cast<float>(engine::Screen::Width()) * toCanvas;
         const float half = rect->sizeDelta.x * 0.5f;
         if (width > 2.0f * half) at.x = std::clamp(at.x, half, width - half);
@@ -55,34 +55,8 @@ void Game3GameView::DisplayPraiseText(engine::GameObject* iron, int indexNum) {
         image->SetTexture(praiseTextList[static_cast<size_t>(indexNum)]);
 }
 
-namespace {
-void Restart(engine::GameObject* effect) {
-    if (!effect) return;
-    if (auto* particles = effect->GetComponent<engine::ParticleSystem>()) {
-        particles->Stop();
-        particles->Play();
-    }
-}
-}  // namespace
-
-void Game3ResultEffect::PlayEffect(GameEvaluation evaluation) {
-    SetRandomEmoji(evaluation);
-    Restart(confettiEffect);
-    Restart(emojiEffect);
-}
-
-void Game3ResultEffect::SetRandomEmoji(GameEvaluation evaluation) {
-    if (!emojiEffect) return;
-    auto* renderer = emojiEffect->GetComponent<engine::ParticleSystemRenderer>();
-    if (!renderer) return;
-    for (const EmojiData& e : emojiList) {
-        if (e.evaluation != evaluation) continue;
-        if (engine::Material* m = renderer->GetMaterial()) m->SetMainTexture(e.emoji);
-        return;
-    }
-}
-
-engine::Sequence Game3ResultView::StartResultEffect(Game3ResultEffect::GameEvaluation evaluation) {
+engine::Sequence CaptionResultView::StartResultEffect(
+    Game3ResultEffect::GameEvaluation evaluation) {
     if (resultEffect) resultEffect->PlayEffect(evaluation);
     // Confetti and emoji play on an empty screen first.
     if (root) root->SetActive(false);

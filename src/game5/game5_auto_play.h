@@ -1,0 +1,3 @@
+#pragma once
+// How the built-in player plays the stain game.
+void RegisterGame5AutoPlay();

@@ -1,0 +1,56 @@
+#pragma once
+// The views of the coverage games (ironing, stains), which behave alike: an
+// instruction screen whose hint comes up after a while, a heads-up display
+// with a progress bar and praise pictures that pop up where the tool is, and
+// a result screen that lets the celebration play on an empty screen first.
+#include <memory>
+#include <vector>
+
+#include "engine/sequence/sequence.h"
+#include "minigame/progress_bar.h"
+#include "minigame/result_effect.h"
+#include "minigame/view_base.h"
+
+namespace engine {
+class Canvas;
+class Label;
+class Texture2D;
+class UIImage;
+}  // namespace engine
+
+// The hint comes up after `showGuideTime` seconds and stays.
+class HintStartView : public StartViewBase {
+  public:
+    engine::GameObject* guideObject = nullptr;
+    float showGuideTime = 5.0f;
+    float time = 0.0f;
+
+    void Start() override;
+    void Update() override;
+};
+
+class PraiseGameView : public GameViewBase {
+  public:
+    ProgressBar* progressBar = nullptr;
+    engine::Label* progressText = nullptr;
+    std::vector<std::shared_ptr<engine::Texture2D>> praiseTextList;  // one per fifth
+    engine::Prefab PraiseTextObject;                 // an image with a PraiseTextManager
+    engine::GameObject* PraiseTextParent = nullptr;  // anchored at the screen's lower left
+    engine::Canvas* canvas = nullptr;                // converts screen pixels to canvas units
+
+    // value 0..1; the text shows the whole percent.
+    void SetProgress(float value);
+    // Puts praise picture `indexNum` where the tool is on screen.
+    void DisplayPraiseText(engine::GameObject* tool, int indexNum);
+};
+
+class CaptionResultView : public ResultViewBase {
+  public:
+    Game3ResultEffect* resultEffect = nullptr;
+    std::vector<std::shared_ptr<engine::Texture2D>> resultTextImageList;
+    engine::UIImage* resultTextImage = nullptr;
+
+    // Confetti and emoji with "04_cheer" on an empty screen for 2 s, then
+    // the view with a caption drawn at random.
+    engine::Sequence StartResultEffect(Game3ResultEffect::GameEvaluation evaluation);
+};

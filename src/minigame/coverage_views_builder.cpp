@@ -1,0 +1,107 @@
+#include "minigame/coverage_views_builder.h"
+
+#include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+#include "minigame/effect_factory.h"
+#include "minigame/praise_text_manager.h"
+#include "ui/option_view_builder.h"
+
+using namespace ui_factory;
+
+namespace coverage_views {
+
+Game3ResultEffect* BuildResultEffect(glm::vec3 confettiAt, glm::vec3 emojiAt, float emojiSize) {
+    engine::GameObject* effects = engine::CreateGameObject("ResultEffect");
+    auto* effect = effects->AddComponent<Game3ResultEffect>();
+    effect->confettiEffect = effect_factory::Confetti("Confetti", confettiAt, &effects->transform);
+    effect->emojiEffect =
+        effect_factory::EmojiBurst("Emoji", emojiAt, &effects->transform, 8, emojiSize);
+    using Grade = Game3ResultEffect::GameEvaluation;
+    effect->emojiList = {
+        {Grade::Great, engine::Texture2D::Load("Textures/Emoji/good_party")},
+        {Grade::Good, engine::Texture2D::Load("Textures/Emoji/good_smile")},
+        {Grade::Fail, engine::Texture2D::Load("Textures/Emoji/bad_cry")},
+    };
+    return effect;
+}
+
+void LayOutStartView(HintStartView& view, const std::string& title, const std::string& instruction,
+                     const std::string& hintPicture) {
+    engine::GameObject* root = view.root;
+    HintStartView* self = &view;
+    ScreenButton(root, "TapArea", [self] { self->OnClickScreen(); });
+    Image(root, "Backdrop", "Textures/UI/panel_dark", {0.5f, 0.8f}, {0, 0}, {960, 420});
+    engine::Label* titleLabel =
+        Text(root, "Title", title, 64.0f, palette::Sun, {0.5f, 0.8f}, {0, 95}, {940, 110});
+    titleLabel->wordWrap = false;
+    Text(root, "Instruction", instruction, 52.0f, palette::White, {0.5f, 0.8f}, {0, -50},
+         {900, 120});
+    engine::Label* tap =
+        Text(root, "Tap", "Tap to start", 60.0f, palette::White, {0.5f, 0.66f}, {0, 0}, {900, 100});
+    tap->outline = 5.0f;
+    tap->outlineColor = palette::Ink;
+    engine::GameObject* guide =
+        &Rect(root, "Guide", {0.5f, 0.17f}, {0, 0}, {700, 420})->gameObject();
+    Image(guide, "Path", hintPicture, {0.5f, 0.5f}, {0, 0}, {640, 380});
+    Image(guide, "Hand", "Textures/UI/guide_hand", {0.5f, 0.5f}, {180, -90}, {200, 200});
+    view.guideObject = guide;
+}
+
+void LayOutGameView(PraiseGameView& view, engine::GameObject* canvas) {
+    engine::GameObject* root = view.root;
+    view.levelText =
+        Text(root, "Level", "LEVEL 1", 76.0f, palette::White, {0.5f, 1.0f}, {0, -150}, {800, 110});
+    view.levelText->outline = 6.0f;
+    view.levelText->outlineColor = palette::Ink;
+    Image(root, "ProgressFrame", "Textures/UI/progress_frame", {0.5f, 1.0f}, {0, -260}, {760, 96});
+    engine::UIImage* fill = Image(root, "ProgressFill", "Textures/UI/progress_fill", {0.5f, 1.0f},
+                                  {-360, -260}, {720, 72});
+    fill->rectTransform()->pivot = {0.0f, 1.0f};  // fills from the left
+    fill->rectTransform()->anchoredPosition = {-360, -272};
+    auto* bar = fill->gameObject().AddComponent<ProgressBar>();
+    bar->barObject = &fill->gameObject();
+    view.progressBar = bar;
+    view.progressText =
+        Text(root, "Percent", "0%", 60.0f, palette::White, {0.5f, 1.0f}, {0, -262}, {300, 90});
+    view.progressText->outline = 5.0f;
+    view.progressText->outlineColor = palette::Ink;
+    for (int i = 1; i <= 5; ++i)
+        view.praiseTextList.push_back(
+            engine::Texture2D::Load("Textures/Praise/praise_" + std::to_string(i)));
+    engine::RectTransform* praiseParent = Rect(root, "PraiseParent", {0.0f, 0.0f}, {0, 0}, {0, 0});
+    praiseParent->pivot = {0.0f, 0.0f};
+    view.PraiseTextParent = &praiseParent->gameObject();
+    view.canvas = canvas->GetComponent<engine::Canvas>();
+    view.PraiseTextObject = [](engine::Transform* parent) {
+        engine::GameObject* p = &parent->gameObject();
+        engine::UIImage* image =
+            Image(p, "Praise", "Textures/Praise/praise_1", {0.0f, 0.0f}, {0, 0}, {512, 160});
+        auto* praise = image->gameObject().AddComponent<PraiseTextManager>();
+        praise->moveValue = 260.0f;
+        praise->lifeTime = 1.0f;
+        return &image->gameObject();
+    };
+}
+
+void LayOutResultView(CaptionResultView& view, engine::GameObject* canvas,
+                      Game3ResultEffect* effect) {
+    engine::GameObject* root = view.root;
+    CaptionResultView* self = &view;
+    view.resultEffect = effect;
+    ScreenButton(root, "TapArea", [self] { self->OnClickScreen(); });
+    view.resultTextImage =
+        Image(root, "Caption", "Textures/Captions/great", {0.5f, 0.7f}, {0, 0}, {960, 320});
+    for (const char* c : {"great", "perfect", "awesome", "nice", "clear"})
+        view.resultTextImageList.push_back(
+            engine::Texture2D::Load(std::string("Textures/Captions/") + c));
+    Image(root, "Next", "Textures/UI/button_label_next", {0.5f, 0.2f}, {0, 0}, {480, 200});
+    Text(root, "Tap", "Tap to continue", 52.0f, palette::Ink, {0.5f, 0.12f}, {0, 0}, {900, 100});
+    Button(root, "OptionButton", "Textures/UI/button_option", {1.0f, 1.0f}, {-120, -140},
+           {170, 170}, [self] { self->OnClickOptionButton(); });
+    view.optionView = BuildOptionView(canvas);
+}
+
+}  // namespace coverage_views

@@ -1,0 +1,39 @@
+#pragma once
+// Lay-out of the coverage games' views and celebration, shared by the
+// builders of the ironing and the stain scenes. Each function fills a view
+// component that the builder added to an object of its own.
+#include <glm/vec3.hpp>
+#include <string>
+
+#include "engine/ui/rect_transform.h"
+#include "minigame/coverage_views.h"
+#include "ui/ui_factory.h"
+
+namespace coverage_views {
+
+// A view component of type View on a new element covering the canvas; the
+// element is the view's root.
+template <class View>
+View* AddView(engine::GameObject* canvas, const std::string& name) {
+    engine::GameObject* root = &ui_factory::Stretch(canvas, name)->gameObject();
+    auto* view = root->AddComponent<View>();
+    view->root = root;
+    return view;
+}
+
+// Confetti falling from `confettiAt` and the grade's emoji bursting from `emojiAt`.
+Game3ResultEffect* BuildResultEffect(glm::vec3 confettiAt, glm::vec3 emojiAt, float emojiSize);
+
+// Title and one sentence up top, "Tap to start" below; the hint (a picture
+// of the move with the guiding hand) comes up low on the screen after a while.
+void LayOutStartView(HintStartView& view, const std::string& title, const std::string& instruction,
+                     const std::string& hintPicture);
+
+// Level, progress and its percentage along the top; praise pops up at the tool.
+void LayOutGameView(PraiseGameView& view, engine::GameObject* canvas);
+
+// Caption, the way on, and the option button.
+void LayOutResultView(CaptionResultView& view, engine::GameObject* canvas,
+                      Game3ResultEffect* effect);
+
+}  // namespace coverage_views
