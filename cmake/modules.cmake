@@ -40,8 +40,10 @@ function(washday_tests name)
   add_executable(${name} ${_srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${M_LIBS} test_support GTest::gtest GTest::gmock)
+  # Tests leave the user's GL shader cache alone (its writer thread, still busy
+  # at exit after the start-up compile, also trips the leak checker).
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;WASHDAY_ASSETS=${WASHDAY_ASSET_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    PROPERTIES ENVIRONMENT "MESA_SHADER_CACHE_DISABLE=true;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;WASHDAY_ASSETS=${WASHDAY_ASSET_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()
 
 # Adds a compile definition to a module whether it has sources yet or not.

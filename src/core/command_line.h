@@ -2,7 +2,7 @@
 // The game's command line:
 //   washday [--headless] [--frames N] [--scene NAME] [--seed S] [--data-dir DIR]
 //           [--assets DIR] [--log-level info|warning|error] [--screenshot PATH]
-//           [--autoplay N]
+//           [--autoplay N] [--frame-stats]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +18,7 @@ struct CommandLine {
     std::string logLevel;
     std::string screenshot;
     int autoplay = 0;
+    bool frameStats = false;  // print frame CPU times at exit
 };
 
 struct CommandLineResult {
