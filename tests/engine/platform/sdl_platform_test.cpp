@@ -13,6 +13,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl_device.h"
 #include "engine/render/gl_test_support.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
@@ -204,6 +205,35 @@ TEST_F(SdlPlatformTest, ScreenshotIsThePngOfTheLastFrame) {
     glm::vec3 q = cam->WorldToScreenPoint({0, 3, 0});
     EXPECT_EQ(img->At(static_cast<int>(q.x), static_cast<int>(q.y)), (Color32{0, 0, 255, 255}));
     EXPECT_EQ(img->At(5, 5), (Color32{250, 230, 240, 255}));
+}
+
+TEST_F(SdlPlatformTest, EveryProgramIsBuiltBeforeTheFirstFrame) {
+    GlDevice* device = GlDevice::Current();
+    ASSERT_TRUE(device);
+    const int built = device->ProgramsBuilt();
+    EXPECT_GE(built, static_cast<int>(Shader::All().size()));
+    // A frame that draws with every shader there is, and the 2D overlay.
+    world.BeginConstruction();
+    auto* cam = world.CreateGameObject("Main Camera")->AddComponent<Camera>();
+    cam->gameObject().tag = "MainCamera";
+    cam->transform().localPosition = {0, 0, -10};
+    float x = -4;
+    for (const auto& shader : Shader::All()) {
+        auto* mr = world.CreateGameObject(shader->Name())->AddComponent<MeshRenderer>();
+        mr->mesh = MeshPrimitives::Quad(0.5f, 0.5f);
+        mr->sharedMaterials = {std::make_shared<Material>(shader)};
+        mr->transform().localPosition = {x += 0.6f, 0, 0};
+    }
+    world.EndConstruction();
+    world.GetSystem<Renderer>().Overlay().DrawRect({10, 10, 50, 50}, Color::White());
+    EXPECT_EQ(RunLoop(world, *platform, 2), 2);
+    EXPECT_EQ(device->ProgramsBuilt(), built) << "a frame compiled a program";
+    // One registered later (a scene's own pass) is built as it is registered.
+    Shader::Register(std::make_shared<Shader>("Test/Registered",
+                                              Shader::Find("Unlit/Color")->VertexSource(),
+                                              Shader::Find("Unlit/Color")->FragmentSource(),
+                                              RenderState{}, std::vector<ShaderProperty>{}));
+    EXPECT_EQ(device->ProgramsBuilt(), built + 1);
 }
 
 TEST_F(SdlPlatformTest, ResizingTheWindowResizesTheScreen) {
