@@ -232,6 +232,7 @@ void Renderer::Render() {
     d.FrameStats() = {};
     d.ForgetState();
     EnsureTargets(w, h);
+    UploadTextures();
     SetConstantAttributes();
 
     std::vector<Camera*> cams = cameras_;
@@ -282,6 +283,24 @@ void Renderer::Render() {
     frameDrawn_ = true;
     stats_.drawCalls = d.FrameStats().drawCalls;
     stats_.instances = d.FrameStats().instances;
+}
+
+void Renderer::UploadTextures() {
+    // Pictures go up before this frame draws anything, so an upload never has
+    // to wait for draws queued earlier in the frame. Render targets are left to
+    // their cameras.
+    auto upload = [](const std::shared_ptr<Texture>& t) {
+        if (auto* picture = dynamic_cast<Texture2D*>(t.get())) picture->PrepareGpu();
+    };
+    for (RenderComponent* rc : renderers_) {
+        if (!rc->IsActiveAndEnabled()) continue;
+        for (const auto& material : rc->sharedMaterials) {
+            if (!material) continue;
+            for (const auto& p : material->SetProperties())
+                if (auto* t = std::get_if<std::shared_ptr<Texture>>(&p.value)) upload(*t);
+        }
+    }
+    for (const Quad2D& q : overlay_.Quads()) upload(q.texture);
 }
 
 void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {

@@ -84,6 +84,7 @@ class Renderer : public System {
   private:
     struct Gpu;
     void EnsureTargets(int width, int height);
+    void UploadTextures();
     void DrawCamera(Camera& camera, unsigned framebuffer, int targetWidth, int targetHeight);
     void DrawOverlay(int width, int height);
     void PresentFrame(int width, int height);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <future>
 
 #include "engine/assets/asset_cache.h"
@@ -33,6 +34,9 @@ GLint GlWrap(TextureWrapMode w) {
             return GL_CLAMP_TO_EDGE;
     }
 }
+// Enough of a picture file to read its size from (PNG needs 24 bytes).
+constexpr size_t HEADER_BYTES = 4096;
+
 float Wrap01(float t, TextureWrapMode mode) {
     if (mode == TextureWrapMode::Clamp) return std::clamp(t, 0.0f, 1.0f);
     float f = t - std::floor(t);
@@ -46,9 +50,9 @@ struct DecodedPicture {
     std::vector<Image> mipChain;  // levels 1.. (empty when none were asked for)
 };
 
-DecodedPicture DecodePicture(const std::vector<uint8_t>& bytes, bool withMipChain) {
+DecodedPicture DecodePicture(const std::filesystem::path& file, bool withMipChain) {
     DecodedPicture out;
-    out.image = Image::Decode(bytes);
+    out.image = Image::LoadFile(file);
     if (out.image && withMipChain) {
         const Image* level = &*out.image;
         while (level->Width() > 1 || level->Height() > 1) {
@@ -63,7 +67,7 @@ struct Texture::PendingPicture {
     int width = 0;
     int height = 0;
     std::string source;  // the asset path, for messages
-    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    std::filesystem::path file;
     std::future<DecodedPicture> decoding;  // valid once started on a worker
 };
 
@@ -74,7 +78,8 @@ uint64_t Texture::NextId() {
 Texture::Texture() = default;
 
 Texture::~Texture() {
-    // A decode still running on a worker finishes on its own: it owns its bytes.
+    // A decode still running on a worker ends before the texture goes (the
+    // future of std::async waits for it).
     GlDevice::DeleteTexture(gpu_);
 }
 
@@ -87,7 +92,7 @@ int Texture::Height() const {
 }
 
 size_t Texture::MemoryBytes() const {
-    if (pending_) return pending_->bytes->size();
+    if (pending_) return 0;  // only the file's name and size so far
     size_t bytes = image_.Pixels().size_bytes();
     for (const Image& m : mipChain_) bytes += m.Pixels().size_bytes();
     return bytes;
@@ -103,7 +108,7 @@ Image& Texture::Pixels() const {
 void Texture::FinishDecode() {
     std::unique_ptr<PendingPicture> p = std::move(pending_);
     DecodedPicture decoded =
-        p->decoding.valid() ? p->decoding.get() : DecodePicture(*p->bytes, false);
+        p->decoding.valid() ? p->decoding.get() : DecodePicture(p->file, false);
     if (!decoded.image || decoded.image->Width() != p->width ||
         decoded.image->Height() != p->height) {
         Log::Warning("Texture could not be decoded: " + p->source);
@@ -220,9 +225,15 @@ Texture2D::Texture2D(Image image, bool mipChain) {
 std::shared_ptr<Texture2D> Texture2D::Load(std::string_view assetPath) {
     AssetCache& cache = AssetCache::Shared();
     if (auto t = cache.Find<Texture2D>(assetPath)) return t;
-    auto bytes = Assets::LoadBytes(assetPath);
-    if (!bytes) return nullptr;  // the store has warned
-    auto size = Image::ReadSize(*bytes);
+    // The header says the size; the pixels wait until they are needed.
+    auto head = Assets::LoadBytes(assetPath, HEADER_BYTES);
+    if (!head) return nullptr;  // the store has warned
+    auto size = Image::ReadSize(*head);
+    if (!size && head->size() == HEADER_BYTES) {
+        // A picture format whose size sits further in: read all of it.
+        head = Assets::LoadBytes(assetPath);
+        if (head) size = Image::ReadSize(*head);
+    }
     if (!size) {
         Log::Warning("Texture could not be decoded: " + std::string(assetPath));
         return nullptr;
@@ -236,11 +247,11 @@ std::shared_ptr<Texture2D> Texture2D::Load(std::string_view assetPath) {
     pending->width = size->width;
     pending->height = size->height;
     pending->source = std::string(assetPath);
-    pending->bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+    pending->file = *Assets::Resolve(assetPath);
     if (GlDevice::Current()) {
-        // It will be drawn soon: decode it now, off the main thread.
+        // It will be drawn soon: read and decode it now, off the main thread.
         pending->decoding = std::async(
-            std::launch::async, [bytes = pending->bytes] { return DecodePicture(*bytes, true); });
+            std::launch::async, [file = pending->file] { return DecodePicture(file, true); });
     }
     t->pending_ = std::move(pending);
     cache.Insert<Texture2D>(assetPath, t, [](const Texture2D& x) { return x.MemoryBytes(); });
