@@ -10,6 +10,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/assets/asset_cache.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -234,6 +236,47 @@ TEST_F(SdlPlatformTest, EveryProgramIsBuiltBeforeTheFirstFrame) {
                                               Shader::Find("Unlit/Color")->FragmentSource(),
                                               RenderState{}, std::vector<ShaderProperty>{}));
     EXPECT_EQ(device->ProgramsBuilt(), built + 1);
+}
+
+TEST_F(SdlPlatformTest, ALoadedPictureDecodesAheadAndDrawsAtEverySize) {
+    // With a device, a picture decodes (with its mip chain) on a worker as it
+    // loads; drawn large and tiny, every level shows the picture.
+    const auto root = std::filesystem::temp_directory_path() / "washday-platform-picture";
+    std::filesystem::create_directories(root);
+    ASSERT_TRUE(Image(64, 32, {200, 40, 40, 255}).SavePng(root / "red.png"));
+    const auto previousRoot = Assets::Root();
+    Assets::SetRoot(root);
+    AssetCache::Shared().Clear();
+    auto picture = Texture2D::Load("red");
+    Assets::SetRoot(previousRoot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 64);
+
+    world.BeginConstruction();
+    auto* cam = world.CreateGameObject("Main Camera")->AddComponent<Camera>();
+    cam->gameObject().tag = "MainCamera";
+    cam->transform().localPosition = {0, 0, -10};
+    cam->backgroundColor = Color::FromBytes(0, 0, 0);
+    auto m = std::make_shared<Material>("Unlit/Texture");
+    m->SetMainTexture(picture);
+    for (auto [size, x] : {std::pair{4.0f, -1.0f}, std::pair{0.25f, 3.0f}}) {
+        auto* mr = world.CreateGameObject("Picture")->AddComponent<MeshRenderer>();
+        mr->mesh = MeshPrimitives::Quad(size, size);
+        mr->sharedMaterials = {m};
+        mr->transform().localPosition = {x, 0, 0};
+    }
+    world.EndConstruction();
+    EXPECT_EQ(RunLoop(world, *platform, 2), 2);
+    Image frame = world.GetSystem<Renderer>().ReadFrame();
+    AssetCache::Shared().Clear();
+    std::filesystem::remove_all(root);
+    ASSERT_FALSE(frame.IsEmpty());
+    for (float x : {-1.0f, 3.0f}) {
+        glm::vec3 p = cam->WorldToScreenPoint({x, 0, 0});
+        Color32 c = frame.At(static_cast<int>(p.x), static_cast<int>(p.y));
+        EXPECT_NEAR(c.r, 200, 3) << "at x " << x;
+        EXPECT_NEAR(c.g, 40, 3) << "at x " << x;
+    }
 }
 
 TEST_F(SdlPlatformTest, ResizingTheWindowResizesTheScreen) {
