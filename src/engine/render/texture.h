@@ -99,6 +99,8 @@ class Texture2D : public Texture {
     // shared AssetCache, so every copy of a template and every scene load gets
     // the same texture without decoding it again. Null (and a warning) when it
     // is missing or its header is unreadable; pixels are decoded on first use.
+    // The texture is shared: to paint on a picture, paint on a copy
+    // (std::make_shared<Texture2D>(loaded->GetImage(), true)).
     static std::shared_ptr<Texture2D> Load(std::string_view assetPath);
     // Shared 1×1 textures and a soft round particle.
     static std::shared_ptr<Texture2D> White();
