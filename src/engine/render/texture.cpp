@@ -4,13 +4,13 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
-#include <future>
 
 #include "engine/assets/asset_cache.h"
 #include "engine/assets/assets.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/render/gl_device.h"
+#include "engine/render/picture_decoder.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 
@@ -45,30 +45,12 @@ float Wrap01(float t, TextureWrapMode mode) {
 }
 }  // namespace
 
-struct DecodedPicture {
-    std::optional<Image> image;
-    std::vector<Image> mipChain;  // levels 1.. (empty when none were asked for)
-};
-
-DecodedPicture DecodePicture(const std::filesystem::path& file, bool withMipChain) {
-    DecodedPicture out;
-    out.image = Image::LoadFile(file);
-    if (out.image && withMipChain) {
-        const Image* level = &*out.image;
-        while (level->Width() > 1 || level->Height() > 1) {
-            out.mipChain.push_back(level->HalfSize());
-            level = &out.mipChain.back();
-        }
-    }
-    return out;
-}
-
 struct Texture::PendingPicture {
     int width = 0;
     int height = 0;
     std::string source;  // the asset path, for messages
     std::filesystem::path file;
-    std::future<DecodedPicture> decoding;  // valid once started on a worker
+    std::shared_ptr<PictureJob> decoding;  // set when queued for the background threads
 };
 
 uint64_t Texture::NextId() {
@@ -78,8 +60,6 @@ uint64_t Texture::NextId() {
 Texture::Texture() = default;
 
 Texture::~Texture() {
-    // A decode still running on a worker ends before the texture goes (the
-    // future of std::async waits for it).
     GlDevice::DeleteTexture(gpu_);
 }
 
@@ -107,8 +87,7 @@ Image& Texture::Pixels() const {
 
 void Texture::FinishDecode() {
     std::unique_ptr<PendingPicture> p = std::move(pending_);
-    DecodedPicture decoded =
-        p->decoding.valid() ? p->decoding.get() : DecodePicture(p->file, false);
+    DecodedPicture decoded = p->decoding ? p->decoding->Take() : DecodePicture(p->file, false);
     if (!decoded.image || decoded.image->Width() != p->width ||
         decoded.image->Height() != p->height) {
         Log::Warning("Texture could not be decoded: " + p->source);
@@ -250,8 +229,7 @@ std::shared_ptr<Texture2D> Texture2D::Load(std::string_view assetPath) {
     pending->file = *Assets::Resolve(assetPath);
     if (GlDevice::Current()) {
         // It will be drawn soon: read and decode it now, off the main thread.
-        pending->decoding = std::async(
-            std::launch::async, [file = pending->file] { return DecodePicture(file, true); });
+        pending->decoding = PictureJob::Start(pending->file);
     }
     t->pending_ = std::move(pending);
     cache.Insert<Texture2D>(assetPath, t, [](const Texture2D& x) { return x.MemoryBytes(); });
