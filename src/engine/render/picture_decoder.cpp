@@ -108,6 +108,11 @@ std::shared_ptr<PictureJob> PictureJob::Start(std::filesystem::path file) {
     return std::make_shared<PictureJob>(std::move(state));
 }
 
+bool PictureJob::IsDone() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->done;
+}
+
 DecodedPicture PictureJob::Take() {
     state_->RunIfUnclaimed();
     std::unique_lock lock(state_->mutex);

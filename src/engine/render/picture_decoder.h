@@ -28,6 +28,8 @@ class PictureJob {
     // The result: waits while a background thread is on it, decodes here when
     // none has started yet.
     DecodedPicture Take();
+    // True once the result is ready (Take would not wait).
+    bool IsDone() const;
 
     struct State;  // shared with the background threads
     explicit PictureJob(std::shared_ptr<State> state) : state_(std::move(state)) {}

@@ -71,6 +71,10 @@ int Texture::Height() const {
     return pending_ ? pending_->height : image_.Height();
 }
 
+bool Texture::IsDecoding() const {
+    return pending_ && pending_->decoding && !pending_->decoding->IsDone();
+}
+
 size_t Texture::MemoryBytes() const {
     if (pending_) return 0;  // only the file's name and size so far
     size_t bytes = image_.Pixels().size_bytes();

@@ -38,6 +38,8 @@ class Texture {
     int Height() const;
     // False for a loaded picture whose pixels have not been decoded yet.
     bool IsDecoded() const { return !pending_; }
+    // True while a background thread is still decoding the pixels.
+    bool IsDecoding() const;
     // Memory the texture keeps on the CPU: its pixels, or a picture's file
     // bytes until it is decoded.
     size_t MemoryBytes() const;

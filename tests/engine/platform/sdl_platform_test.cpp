@@ -266,7 +266,10 @@ TEST_F(SdlPlatformTest, ALoadedPictureDecodesAheadAndDrawsAtEverySize) {
         mr->transform().localPosition = {x, 0, 0};
     }
     world.EndConstruction();
-    EXPECT_EQ(RunLoop(world, *platform, 2), 2);
+    // Frames wait for no decode (the last one stays on screen meanwhile), but
+    // for a bounded number of frames only.
+    const int held = world.GetSystem<Renderer>().settings.maxFramesHeldForPictures;
+    EXPECT_EQ(RunLoop(world, *platform, held + 2), held + 2);
     Image frame = world.GetSystem<Renderer>().ReadFrame();
     AssetCache::Shared().Clear();
     std::filesystem::remove_all(root);
