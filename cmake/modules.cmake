@@ -41,9 +41,13 @@ function(washday_tests name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${M_LIBS} test_support GTest::gtest GTest::gmock)
   # Case names come from each suite's name generator (tests/support/case_name.h),
-  # not from the parameter's printed bytes.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;WASHDAY_ASSETS=${WASHDAY_ASSET_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  # not from the parameter's printed bytes. The environment goes in front of the
+  # command (a list in the ENVIRONMENT property of discovered tests keeps only
+  # its first entry). Tests leave the user's GL shader cache alone: its writer
+  # thread, still busy at exit after the start-up compile, trips the leak check.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;MESA_SHADER_CACHE_DISABLE=true;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;WASHDAY_ASSETS=${WASHDAY_ASSET_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
 # Adds a compile definition to a module whether it has sources yet or not.

@@ -15,6 +15,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/platform/frame_times.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/random/random.h"
@@ -92,7 +93,9 @@ int main(int argc, char** argv) {
         if (!root) return 1;
         root->gameObject().AddComponent<AutoPlayer>()->visitCount = options.autoplay;
     }
-    engine::RunLoop(world, *platform, options.frames);
+    engine::FrameTimes frameTimes;
+    engine::RunLoop(world, *platform, options.frames, options.frameStats ? &frameTimes : nullptr);
+    if (options.frameStats) std::fprintf(stderr, "%s\n", frameTimes.Summary().c_str());
     if (!options.screenshot.empty() && !platform->SaveScreenshot(world, options.screenshot)) {
         engine::Log::Error("No frame to write to " + options.screenshot);
     }

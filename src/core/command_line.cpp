@@ -26,6 +26,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--frame-stats") {
+            o.frameStats = true;
         } else if (a == "--frames" || a == "--autoplay") {
             if (!value(v)) return r;
             int n = 0;

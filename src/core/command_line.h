@@ -2,7 +2,7 @@
 // The game's command line:
 //   washday [--headless] [--frames N] [--scene NAME] [--seed S] [--data-dir DIR]
 //           [--assets DIR] [--log-level info|warning|error] [--screenshot PATH]
-//           [--autoplay N] [--window-size WxH]
+//           [--autoplay N] [--window-size WxH] [--frame-stats]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +21,7 @@ struct CommandLine {
     // Screen size in pixels ("443x960"); 0 keeps the platform's own (540 x 960).
     int windowWidth = 0;
     int windowHeight = 0;
+    bool frameStats = false;  // print frame CPU times at exit
 };
 
 struct CommandLineResult {

@@ -88,8 +88,13 @@ engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::
     return o;
 }
 
-// A garment template: a picture of the garment that tumbles as it flies.
+// A garment template: a picture of the garment that tumbles as it flies. The
+// picture's mesh and material are made once, with the template, and shared by
+// every copy.
 engine::Prefab Garment(const std::string& name, glm::vec2 size, std::vector<glm::vec3> turns) {
+    std::shared_ptr<engine::Mesh> picture = engine::MeshPrimitives::Quad(size.x, size.y);
+    std::shared_ptr<engine::Material> look =
+        TexturedMaterial("Unlit/Transparent", "Textures/Garments/" + name, engine::CullMode::Off);
     return [=](engine::Transform* parent) {
         engine::GameObject* o = engine::CreateGameObject(name, parent);
         o->SetActive(false);  // templates are stored inactive
@@ -97,10 +102,7 @@ engine::Prefab Garment(const std::string& name, glm::vec2 size, std::vector<glm:
         auto* fall = o->AddComponent<ClothFall>();
         fall->fallTime = 4.0f;
         fall->randomRotationList = turns;
-        MeshObject("Picture", engine::MeshPrimitives::Quad(size.x, size.y),
-                   TexturedMaterial("Unlit/Transparent", "Textures/Garments/" + name,
-                                    engine::CullMode::Off),
-                   {0, 0, 0}, &o->transform);
+        MeshObject("Picture", picture, look, {0, 0, 0}, &o->transform);
         auto* body = o->AddComponent<engine::Rigidbody>();
         body->isKinematic = true;
         body->useGravity = false;

@@ -1,5 +1,7 @@
 #include "engine/assets/assets.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 
@@ -52,6 +54,10 @@ std::optional<fs::path> Assets::Resolve(std::string_view path) {
 }
 
 std::optional<std::vector<uint8_t>> Assets::LoadBytes(std::string_view path) {
+    return LoadBytes(path, SIZE_MAX);
+}
+
+std::optional<std::vector<uint8_t>> Assets::LoadBytes(std::string_view path, size_t maxBytes) {
     auto file = Resolve(path);
     if (!file) {
         Log::Warning("Asset not found: " + std::string(path));
@@ -62,8 +68,8 @@ std::optional<std::vector<uint8_t>> Assets::LoadBytes(std::string_view path) {
         Log::Warning("Asset not readable: " + std::string(path));
         return std::nullopt;
     }
-    // One read of the whole file: sounds and pictures run to megabytes.
-    std::vector<uint8_t> bytes(static_cast<size_t>(in.tellg()));
+    // One read of the whole file (or of its head): sounds and pictures run to megabytes.
+    std::vector<uint8_t> bytes(std::min(static_cast<size_t>(in.tellg()), maxBytes));
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.data()),
                  static_cast<std::streamsize>(bytes.size()))) {

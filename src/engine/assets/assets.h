@@ -24,6 +24,9 @@ class Assets {
     static std::optional<std::filesystem::path> Resolve(std::string_view path);
     static std::optional<std::string> LoadText(std::string_view path);
     static std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path);
+    // At most the first `maxBytes` of the file (a header), without a warning
+    // for a short file.
+    static std::optional<std::vector<uint8_t>> LoadBytes(std::string_view path, size_t maxBytes);
     static bool Exists(std::string_view path);
 };
 

@@ -3,6 +3,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
+#include "engine/platform/frame_times.h"
 #include "engine/platform/platform.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ bool HeadlessPlatform::Init(World& world) {
     return true;
 }
 
-int RunLoop(World& world, Platform& platform, int maxFrames) {
+int RunLoop(World& world, Platform& platform, int maxFrames, FrameTimes* times) {
     int frames = 0;
     while ((maxFrames <= 0 || frames < maxFrames) && !world.IsQuitRequested()) {
         if (!platform.PumpEvents(world)) break;
@@ -26,7 +27,12 @@ int RunLoop(World& world, Platform& platform, int maxFrames) {
             continue;
         }
         double delta = platform.NextFrameDelta(world);
+        const auto start = std::chrono::steady_clock::now();
         world.Step(delta);
+        if (times)
+            times->Add(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
         platform.Present(world);
         ++frames;
     }

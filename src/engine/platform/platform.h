@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class FrameTimes;
 class World;
 
 class Platform {
@@ -37,7 +38,9 @@ class HeadlessPlatform : public Platform {
 };
 
 // Runs frames until the platform quits, the world asks to quit or `maxFrames`
-// frames have run (when > 0). Returns the number of frames run.
-int RunLoop(World& world, Platform& platform, int maxFrames);
+// frames have run (when > 0). Returns the number of frames run. With `times`,
+// each frame's CPU work (the world's step, drawing included, not the wait for
+// the display) is recorded there.
+int RunLoop(World& world, Platform& platform, int maxFrames, FrameTimes* times = nullptr);
 
 }  // namespace engine

@@ -82,6 +82,8 @@ bool SdlPlatform::Init(World& world) {
     if (!context_) return false;
     SDL_SetWindowMinimumSize(window_, 180, 320);
     Log::Info("Graphics: " + GraphicsDescription());
+    // Every program is ready before the first frame: none compiles during play.
+    context_->Device().PrepareAllPrograms();
 
     world.GetSystem<Renderer>().settings.msaaSamples = options_.msaaSamples;
     world.input.touchSupported = SDL_GetNumTouchDevices() > 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/log/log.h"
+#include "engine/render/builtin_shaders.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 
@@ -90,6 +91,7 @@ GlProgram* GlDevice::GetProgram(const Shader& shader) {
     if (slot) return slot->failed ? nullptr : slot.get();
     slot = std::make_unique<GlProgram>();
     GlProgram& p = *slot;
+    ++programsBuilt_;
     GLuint vs = Compile(GL_VERTEX_SHADER, shader.VertexSource(), shader.Name());
     GLuint fs = Compile(GL_FRAGMENT_SHADER, shader.FragmentSource(), shader.Name());
     if (!vs || !fs) {
@@ -148,6 +150,11 @@ GlProgram* GlDevice::GetProgram(const Shader& shader) {
         p.materialUniforms.push_back(std::move(u));
     }
     return &p;
+}
+
+void GlDevice::PrepareAllPrograms() {
+    for (const auto& shader : Shader::All()) GetProgram(*shader);
+    GetProgram(*PresentShader());
 }
 
 void GlDevice::UseProgram(GLuint program) {

@@ -70,7 +70,13 @@ class GlDevice {
 
     // The version header and precision lines for this device.
     std::string Preamble() const;
+    // The shader's program, compiled and linked on first use.
     GlProgram* GetProgram(const Shader& shader);
+    // Compiles and links every built-in and registered shader's program now
+    // (start-up), so that no frame compiles one at its first draw.
+    void PrepareAllPrograms();
+    // Programs compiled and linked on this device so far (for tests and measurements).
+    int ProgramsBuilt() const { return programsBuilt_; }
 
     // Cached state.
     void UseProgram(GLuint program);
@@ -109,6 +115,7 @@ class GlDevice {
     std::string version_, renderer_;
     int maxSamples_ = 0;
     std::unordered_map<uint64_t, std::unique_ptr<GlProgram>> programs_;
+    int programsBuilt_ = 0;
     GLuint defaultTextures_[4] = {0, 0, 0, 0};
 
     GLuint currentProgram_ = 0;

@@ -4,10 +4,29 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 namespace engine {
+
+namespace {
+std::atomic<uint64_t> g_decodes{0};
+}  // namespace
+
+uint64_t Image::DecodeCount() {
+    return g_decodes.load(std::memory_order_relaxed);
+}
+
+std::optional<Image::Size> Image::ReadSize(std::span<const uint8_t> fileBytes) {
+    Size size;
+    int channels = 0;
+    if (!stbi_info_from_memory(fileBytes.data(), static_cast<int>(fileBytes.size()), &size.width,
+                               &size.height, &channels) ||
+        size.width <= 0 || size.height <= 0)
+        return std::nullopt;
+    return size;
+}
 
 Image::Image(int width, int height, Color32 fill) {
     Resize(width, height, fill);
@@ -88,6 +107,24 @@ Image Image::Sub(const RectInt& rect) const {
     return out;
 }
 
+Image Image::HalfSize() const {
+    Image out(std::max(1, width_ / 2), std::max(1, height_ / 2));
+    if (IsEmpty()) return out;
+    for (int y = 0; y < out.height_; ++y) {
+        const int y0 = std::min(2 * y, height_ - 1), y1 = std::min(2 * y + 1, height_ - 1);
+        for (int x = 0; x < out.width_; ++x) {
+            const int x0 = std::min(2 * x, width_ - 1), x1 = std::min(2 * x + 1, width_ - 1);
+            const Color32 a = At(x0, y0), b = At(x1, y0), c = At(x0, y1), d = At(x1, y1);
+            auto mean = [](int p, int q, int r, int t) {
+                return static_cast<uint8_t>((p + q + r + t + 2) / 4);
+            };
+            out.At(x, y) = {mean(a.r, b.r, c.r, d.r), mean(a.g, b.g, c.g, d.g),
+                            mean(a.b, b.b, c.b, d.b), mean(a.a, b.a, c.a, d.a)};
+        }
+    }
+    return out;
+}
+
 Image Image::FlippedVertically() const {
     Image out(width_, height_);
     for (int y = 0; y < height_; ++y)
@@ -97,6 +134,7 @@ Image Image::FlippedVertically() const {
 }
 
 std::optional<Image> Image::Decode(std::span<const uint8_t> fileBytes) {
+    g_decodes.fetch_add(1, std::memory_order_relaxed);
     int w = 0, h = 0, n = 0;
     stbi_uc* data =
         stbi_load_from_memory(fileBytes.data(), static_cast<int>(fileBytes.size()), &w, &h, &n, 4);
@@ -111,6 +149,7 @@ std::optional<Image> Image::Decode(std::span<const uint8_t> fileBytes) {
 }
 
 std::optional<Image> Image::LoadFile(const std::filesystem::path& path) {
+    g_decodes.fetch_add(1, std::memory_order_relaxed);
     int w = 0, h = 0, n = 0;
     stbi_uc* data = stbi_load(path.string().c_str(), &w, &h, &n, 4);
     if (!data) return std::nullopt;

@@ -47,10 +47,21 @@ class Image {
     // A copy of this image scaled to the given size (bilinear).
     Image Scaled(int width, int height) const;
     Image Sub(const RectInt& rect) const;
+    // The next level of a mip chain: half the size (at least 1 × 1), each
+    // pixel the mean of the 2 × 2 it covers.
+    Image HalfSize() const;
     Image FlippedVertically() const;
 
     // PNG, JPEG, ... through stb_image; empty on failure.
     static std::optional<Image> Decode(std::span<const uint8_t> fileBytes);
+    // The size a picture file says it has, read from its header alone
+    // (nothing is decoded); empty when the bytes are no picture stb_image reads.
+    struct Size {
+        int width = 0, height = 0;
+    };
+    static std::optional<Size> ReadSize(std::span<const uint8_t> fileBytes);
+    // Pictures decoded from files so far, by any thread (for tests and measurements).
+    static uint64_t DecodeCount();
     static std::optional<Image> LoadFile(const std::filesystem::path& path);
     bool SavePng(const std::filesystem::path& path) const;
     std::vector<uint8_t> EncodePng() const;

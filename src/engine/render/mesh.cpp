@@ -9,6 +9,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/assets/asset_cache.h"
 #include "engine/assets/assets.h"
 #include "engine/log/log.h"
 #include "engine/render/gl_device.h"
@@ -423,10 +424,8 @@ std::shared_ptr<Mesh> Mesh::FromObj(std::string_view text, std::string meshName)
 }
 
 std::shared_ptr<Mesh> Mesh::Load(std::string_view assetPath) {
-    static std::map<std::string, std::weak_ptr<Mesh>, std::less<>> cache;
-    auto it = cache.find(assetPath);
-    if (it != cache.end())
-        if (auto m = it->second.lock()) return m;
+    AssetCache& cache = AssetCache::Shared();
+    if (auto m = cache.Find<Mesh>(assetPath)) return m;
     auto text = Assets::LoadText(assetPath);
     if (!text) return nullptr;
     std::string n(assetPath);
@@ -436,8 +435,16 @@ std::shared_ptr<Mesh> Mesh::Load(std::string_view assetPath) {
         Log::Warning("Mesh has no vertices: " + std::string(assetPath));
         return nullptr;
     }
-    cache[std::string(assetPath)] = mesh;
+    cache.Insert<Mesh>(assetPath, mesh, [](const Mesh& m) { return m.MemoryBytes(); });
     return mesh;
+}
+
+size_t Mesh::MemoryBytes() const {
+    size_t bytes = vertices.size() * sizeof(glm::vec3) + normals.size() * sizeof(glm::vec3) +
+                   tangents.size() * sizeof(glm::vec4) + uv.size() * sizeof(glm::vec2) +
+                   colors.size() * sizeof(Color);
+    for (const auto& s : subMeshes_) bytes += s.size() * sizeof(uint32_t);
+    return bytes;
 }
 
 // ---------------------------------------------------------------- GPU

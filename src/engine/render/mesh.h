@@ -69,8 +69,11 @@ class Mesh {
     // face its normals; without, faces are read counter-clockwise-front (as seen
     // by the viewer) and the normals are computed.
     static std::shared_ptr<Mesh> FromObj(std::string_view text, std::string name = "");
-    // A mesh from the asset store ("Meshes/Shirt"), cached by path.
+    // A mesh from the asset store ("Meshes/Shirt"), kept in the shared
+    // AssetCache across copies and scene loads.
     static std::shared_ptr<Mesh> Load(std::string_view assetPath);
+    // Memory the CPU copy takes (vertex streams and indices).
+    size_t MemoryBytes() const;
 
     // Engine use: the vertex array on the current device (0 headless) and the
     // index range of a sub-mesh in the shared index buffer.

@@ -19,6 +19,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_component.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -231,7 +232,13 @@ void Renderer::Render() {
     GlDevice& d = *device;
     d.FrameStats() = {};
     d.ForgetState();
+    const bool targetsKept =
+        gpu_->generation == d.Generation() && gpu_->width == w && gpu_->height == h;
     EnsureTargets(w, h);
+    if (HoldForPictures(w, h, targetsKept)) return;
+    // Pictures go up before this frame draws anything, so an upload never has
+    // to wait for draws queued earlier in the frame.
+    ForEachPicture([](Texture2D& t) { t.PrepareGpu(); });
     SetConstantAttributes();
 
     std::vector<Camera*> cams = cameras_;
@@ -282,6 +289,44 @@ void Renderer::Render() {
     frameDrawn_ = true;
     stats_.drawCalls = d.FrameStats().drawCalls;
     stats_.instances = d.FrameStats().instances;
+}
+
+void Renderer::ForEachPicture(const std::function<void(Texture2D&)>& fn) const {
+    // Render targets are left to their cameras.
+    auto visit = [&](const std::shared_ptr<Texture>& t) {
+        if (auto* picture = dynamic_cast<Texture2D*>(t.get())) fn(*picture);
+    };
+    for (RenderComponent* rc : renderers_) {
+        if (!rc->IsActiveAndEnabled()) continue;
+        for (const auto& material : rc->sharedMaterials) {
+            if (!material) continue;
+            for (const auto& p : material->SetProperties())
+                if (auto* t = std::get_if<std::shared_ptr<Texture>>(&p.value)) visit(*t);
+        }
+    }
+    for (const Quad2D& q : overlay_.Quads()) visit(q.texture);
+}
+
+bool Renderer::HoldForPictures(int w, int h, bool targetsKept) {
+    bool decoding = false;
+    if (heldFrames_ < settings.maxFramesHeldForPictures)
+        ForEachPicture([&](Texture2D& t) { decoding = decoding || t.IsDecoding(); });
+    if (!decoding) {
+        heldFrames_ = 0;
+        return false;
+    }
+    // The last frame stays on screen; before there was one, the clear colour.
+    ++heldFrames_;
+    overlay_.Clear();
+    if (!frameDrawn_ || !targetsKept) {
+        GlDevice::Current()->BindFramebuffer(gpu_->resolveFbo.id);
+        glViewport(0, 0, w, h);
+        const Color& c = settings.screenClearColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    PresentFrame(w, h);
+    return true;
 }
 
 void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {

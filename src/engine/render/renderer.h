@@ -5,6 +5,7 @@
 // ascending depth, then the 2D overlay, into its own frame target, which it
 // shows on the window. Headless it draws nothing, but everything it keeps
 // (and camera maths, meshes, CPU textures) works the same.
+#include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
@@ -22,6 +23,7 @@ class Camera;
 class Light;
 class RenderComponent;
 class ParticleSystem;
+class Texture2D;
 
 struct RenderSettings {
     Color ambientSky{0.44f, 0.46f, 0.52f};
@@ -29,7 +31,11 @@ struct RenderSettings {
     // The key light of a scene that has no Light.
     glm::vec3 defaultLightDirection{0.35f, -0.80f, 0.48f};
     Color defaultLightColor{0.74f, 0.72f, 0.68f};
-    int msaaSamples = 4;                      // 0 turns multisampling off
+    int msaaSamples = 4;  // 0 turns multisampling off
+    // While pictures a frame draws are still being decoded in the background,
+    // the last frame stays on screen (the game runs on) for at most this many
+    // frames, so that no frame waits for a decode. 0: always wait.
+    int maxFramesHeldForPictures = 30;
     Color screenClearColor = Color::Black();  // when no camera draws to the screen
 };
 
@@ -84,6 +90,9 @@ class Renderer : public System {
   private:
     struct Gpu;
     void EnsureTargets(int width, int height);
+    // Every picture a draw this frame may sample.
+    void ForEachPicture(const std::function<void(Texture2D&)>& fn) const;
+    bool HoldForPictures(int width, int height, bool targetsKept);
     void DrawCamera(Camera& camera, unsigned framebuffer, int targetWidth, int targetHeight);
     void DrawOverlay(int width, int height);
     void PresentFrame(int width, int height);
@@ -100,6 +109,7 @@ class Renderer : public System {
     std::unique_ptr<Gpu> gpu_;
     uint64_t passStamp_ = 0;
     bool frameDrawn_ = false;
+    int heldFrames_ = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/render/builtin_shaders.h"
+#include "engine/render/gl_device.h"
 
 namespace engine {
 
@@ -43,7 +44,14 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
 std::shared_ptr<Shader> Shader::Register(std::shared_ptr<Shader> shader) {
     if (!shader) return nullptr;
     Reg().shaders[shader->Name()] = shader;
+    if (GlDevice* device = GlDevice::Current()) device->GetProgram(*shader);
     return shader;
+}
+
+std::vector<std::shared_ptr<Shader>> Shader::All() {
+    std::vector<std::shared_ptr<Shader>> out;
+    for (const auto& [name, shader] : Reg().shaders) out.push_back(shader);
+    return out;
 }
 
 const ShaderProperty* Shader::FindProperty(std::string_view name) const {

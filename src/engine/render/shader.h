@@ -62,8 +62,11 @@ class Shader {
 
     // A built-in or registered shader; null when none has that name.
     static std::shared_ptr<Shader> Find(std::string_view name);
-    // Adds (or replaces) a shader under its name.
+    // Adds (or replaces) a shader under its name. With a graphics device its
+    // program is compiled at once, so no frame compiles it at its first draw.
     static std::shared_ptr<Shader> Register(std::shared_ptr<Shader> shader);
+    // Every built-in and registered shader, by name.
+    static std::vector<std::shared_ptr<Shader>> All();
 
     const std::string& Name() const { return name_; }
     const std::string& VertexSource() const { return vertex_; }

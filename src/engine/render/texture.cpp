@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <map>
+#include <filesystem>
 
+#include "engine/assets/asset_cache.h"
 #include "engine/assets/assets.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/render/gl_device.h"
+#include "engine/render/picture_decoder.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 
@@ -32,6 +34,9 @@ GLint GlWrap(TextureWrapMode w) {
             return GL_CLAMP_TO_EDGE;
     }
 }
+// Enough of a picture file to read its size from (PNG needs 24 bytes).
+constexpr size_t HEADER_BYTES = 4096;
+
 float Wrap01(float t, TextureWrapMode mode) {
     if (mode == TextureWrapMode::Clamp) return std::clamp(t, 0.0f, 1.0f);
     float f = t - std::floor(t);
@@ -40,12 +45,61 @@ float Wrap01(float t, TextureWrapMode mode) {
 }
 }  // namespace
 
+struct Texture::PendingPicture {
+    int width = 0;
+    int height = 0;
+    std::string source;  // the asset path, for messages
+    std::filesystem::path file;
+    std::shared_ptr<PictureJob> decoding;  // set when queued for the background threads
+};
+
 uint64_t Texture::NextId() {
     return g_nextTextureId++;
 }
 
+Texture::Texture() = default;
+
 Texture::~Texture() {
     GlDevice::DeleteTexture(gpu_);
+}
+
+int Texture::Width() const {
+    return pending_ ? pending_->width : image_.Width();
+}
+
+int Texture::Height() const {
+    return pending_ ? pending_->height : image_.Height();
+}
+
+bool Texture::IsDecoding() const {
+    return pending_ && pending_->decoding && !pending_->decoding->IsDone();
+}
+
+size_t Texture::MemoryBytes() const {
+    if (pending_) return 0;  // only the file's name and size so far
+    size_t bytes = image_.Pixels().size_bytes();
+    for (const Image& m : mipChain_) bytes += m.Pixels().size_bytes();
+    return bytes;
+}
+
+Image& Texture::Pixels() const {
+    // Every texture is made non-const (shared_ptr to a new object); decoding
+    // on first read is the one change a const read makes.
+    if (pending_) const_cast<Texture*>(this)->FinishDecode();
+    return const_cast<Image&>(image_);
+}
+
+void Texture::FinishDecode() {
+    std::unique_ptr<PendingPicture> p = std::move(pending_);
+    DecodedPicture decoded = p->decoding ? p->decoding->Take() : DecodePicture(p->file, false);
+    if (!decoded.image || decoded.image->Width() != p->width ||
+        decoded.image->Height() != p->height) {
+        Log::Warning("Texture could not be decoded: " + p->source);
+        decoded = {Image(p->width, p->height), {}};
+    }
+    image_ = std::move(*decoded.image);
+    MarkAllDirty();
+    mipChain_ = std::move(decoded.mipChain);
 }
 
 std::vector<Color> Texture::GetPixels() const {
@@ -72,26 +126,38 @@ Color Texture::GetPixelBilinear(float u, float v) const {
 }
 
 void Texture::MarkDirty(const RectInt& rect) {
-    dirty_ = RectInt::Union(dirty_, RectInt::Intersect(rect, image_.Bounds()));
+    mipChain_.clear();  // made from the pixels as they were
+    dirty_ = RectInt::Union(dirty_, RectInt::Intersect(rect, Pixels().Bounds()));
 }
 
 unsigned Texture::PrepareGpu() {
     GlDevice* device = GlDevice::Current();
-    if (!device || image_.IsEmpty()) return 0;
-    const int w = image_.Width(), h = image_.Height();
+    if (!device) return 0;
+    const Image& image = Pixels();
+    if (image.IsEmpty()) return 0;
+    const int w = image.Width(), h = image.Height();
     if (!gpu_.IsLive() || gpuWidth_ != w || gpuHeight_ != h) {
         GlDevice::DeleteTexture(gpu_);
         glGenTextures(1, &gpu_.id);
         gpu_.device = device->Generation();
         appliedFilter_ = appliedWrap_ = -1;
         device->BindTexture(GlDevice::UPLOAD_UNIT, gpu_.id);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image_.Bytes());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.Bytes());
         gpuWidth_ = w;
         gpuHeight_ = h;
         lastUploadBytes_ = static_cast<size_t>(w) * h * 4;
         dirty_ = {};
-        if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+        if (mipmaps_ && !mipChain_.empty()) {
+            for (size_t level = 0; level < mipChain_.size(); ++level) {
+                const Image& m = mipChain_[level];
+                glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level + 1), GL_RGBA8, m.Width(),
+                             m.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, m.Bytes());
+                lastUploadBytes_ += m.Pixels().size_bytes();
+            }
+        } else if (mipmaps_) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        mipChain_.clear();
         device->FrameStats().textureUploads++;
         device->FrameStats().uploadedBytes += lastUploadBytes_;
     } else if (!dirty_.IsEmpty()) {
@@ -100,7 +166,7 @@ unsigned Texture::PrepareGpu() {
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, dirty_.x);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, dirty_.y);
         glTexSubImage2D(GL_TEXTURE_2D, 0, dirty_.x, dirty_.y, dirty_.width, dirty_.height, GL_RGBA,
-                        GL_UNSIGNED_BYTE, image_.Bytes());
+                        GL_UNSIGNED_BYTE, image.Bytes());
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
         glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
@@ -140,23 +206,37 @@ Texture2D::Texture2D(Image image, bool mipChain) {
 }
 
 std::shared_ptr<Texture2D> Texture2D::Load(std::string_view assetPath) {
-    static std::map<std::string, std::weak_ptr<Texture2D>, std::less<>> cache;
-    auto it = cache.find(assetPath);
-    if (it != cache.end())
-        if (auto t = it->second.lock()) return t;
-    auto bytes = Assets::LoadBytes(assetPath);
-    if (!bytes) return nullptr;  // the store has warned
-    auto img = Image::Decode(*bytes);
-    if (!img) {
+    AssetCache& cache = AssetCache::Shared();
+    if (auto t = cache.Find<Texture2D>(assetPath)) return t;
+    // The header says the size; the pixels wait until they are needed.
+    auto head = Assets::LoadBytes(assetPath, HEADER_BYTES);
+    if (!head) return nullptr;  // the store has warned
+    auto size = Image::ReadSize(*head);
+    if (!size && head->size() == HEADER_BYTES) {
+        // A picture format whose size sits further in: read all of it.
+        head = Assets::LoadBytes(assetPath);
+        if (head) size = Image::ReadSize(*head);
+    }
+    if (!size) {
         Log::Warning("Texture could not be decoded: " + std::string(assetPath));
         return nullptr;
     }
-    auto t = std::make_shared<Texture2D>(std::move(*img), true);
+    auto t = std::make_shared<Texture2D>(0, 0, true);
     t->filterMode = FilterMode::Trilinear;
     std::string n(assetPath);
     auto slash = n.find_last_of('/');
     t->name = slash == std::string::npos ? n : n.substr(slash + 1);
-    cache[std::string(assetPath)] = t;
+    auto pending = std::make_unique<PendingPicture>();
+    pending->width = size->width;
+    pending->height = size->height;
+    pending->source = std::string(assetPath);
+    pending->file = *Assets::Resolve(assetPath);
+    if (GlDevice::Current()) {
+        // It will be drawn soon: read and decode it now, off the main thread.
+        pending->decoding = PictureJob::Start(pending->file);
+    }
+    t->pending_ = std::move(pending);
+    cache.Insert<Texture2D>(assetPath, t, [](const Texture2D& x) { return x.MemoryBytes(); });
     return t;
 }
 
@@ -202,47 +282,52 @@ std::shared_ptr<Texture2D> Texture2D::SoftCircle() {
 
 void Texture2D::SetPixel(int x, int y, const Color& color) {
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
-    image_.At(x, y) = Color32::From(color);
+    Pixels().At(x, y) = Color32::From(color);
     MarkDirty({x, y, 1, 1});
 }
 
 void Texture2D::SetPixels(const std::vector<Color>& colors) {
-    SetPixels(image_.Bounds(), colors);
+    SetPixels(Pixels().Bounds(), colors);
 }
 
 void Texture2D::SetPixels(const RectInt& rect, const std::vector<Color>& colors) {
-    RectInt r = RectInt::Intersect(rect, image_.Bounds());
+    Image& image = Pixels();
+    RectInt r = RectInt::Intersect(rect, image.Bounds());
     if (r.IsEmpty() || colors.size() < static_cast<size_t>(rect.width) * rect.height) {
         Log::Error("Texture2D::SetPixels: the colour array does not cover the rectangle");
         return;
     }
     for (int y = r.y; y < r.YMax(); ++y)
         for (int x = r.x; x < r.XMax(); ++x)
-            image_.At(x, y) =
+            image.At(x, y) =
                 Color32::From(colors[static_cast<size_t>(y - rect.y) * rect.width + (x - rect.x)]);
     MarkDirty(r);
 }
 
 void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
-    if (colors.size() < image_.Pixels().size()) {
+    Image& image = Pixels();
+    if (colors.size() < image.Pixels().size()) {
         Log::Error("Texture2D::SetPixels32: the colour array does not cover the texture");
         return;
     }
-    std::copy_n(colors.begin(), image_.Pixels().size(), image_.Pixels().begin());
+    std::copy_n(colors.begin(), image.Pixels().size(), image.Pixels().begin());
     MarkAllDirty();
 }
 
 void Texture2D::SetImage(const Image& image) {
+    pending_.reset();
     image_ = image;
     MarkAllDirty();
 }
 
 Image& Texture2D::EditImage(const RectInt& rect) {
+    Image& image = Pixels();
     MarkDirty(rect);
-    return image_;
+    return image;
 }
 
 void Texture2D::Resize(int width, int height) {
+    pending_.reset();
     image_.Resize(width, height);
     MarkAllDirty();
 }
@@ -253,7 +338,7 @@ void Texture2D::Apply() {
 
 void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
     if (RenderTexture* active = RenderTexture::Active()) {
-        image_.Blit(active->GetImage(), source, destX, destY);
+        Pixels().Blit(active->GetImage(), source, destX, destY);
     } else {
         World* world = World::TryCurrent();
         Renderer* renderer = world ? world->FindSystem<Renderer>() : nullptr;
@@ -261,7 +346,7 @@ void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
             Log::Warning("Texture2D::ReadPixels: no render target is active and nothing was drawn");
             return;
         }
-        image_.Blit(renderer->ReadFrame(), source, destX, destY);
+        Pixels().Blit(renderer->ReadFrame(), source, destX, destY);
     }
     MarkDirty({destX, destY, source.width, source.height});
 }

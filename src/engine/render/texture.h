@@ -2,6 +2,11 @@
 // Textures keep their pixels on the CPU (the authoritative copy) and a lazy
 // GPU copy. Edits mark a dirty rectangle; only that rectangle uploads before
 // the next draw that uses the texture. Everything but drawing works headless.
+//
+// A picture loaded from the asset store is decoded only when its pixels are
+// first needed (a draw, a pixel read or an edit); its size comes from the
+// file's header, so layout never waits for a decode. With a graphics device
+// the decode starts at once on a worker thread, ready for the first draw.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +25,7 @@ class RenderTexture;
 
 class Texture {
   public:
-    Texture() = default;
+    Texture();
     virtual ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -29,14 +34,21 @@ class Texture {
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Clamp;
 
-    int Width() const { return image_.Width(); }
-    int Height() const { return image_.Height(); }
+    int Width() const;
+    int Height() const;
+    // False for a loaded picture whose pixels have not been decoded yet.
+    bool IsDecoded() const { return !pending_; }
+    // True while a background thread is still decoding the pixels.
+    bool IsDecoding() const;
+    // Memory the texture keeps on the CPU: its pixels, or a picture's file
+    // bytes until it is decoded.
+    size_t MemoryBytes() const;
     bool HasMipMaps() const { return mipmaps_; }
     uint64_t GetInstanceId() const { return id_; }
 
     // The CPU pixels (bottom row first). A render texture that a camera drew
     // into on the GPU is read back first.
-    virtual const Image& GetImage() const { return image_; }
+    virtual const Image& GetImage() const { return Pixels(); }
     // Whole-texture colour reads, row after row from the bottom, channels k / 255.
     std::vector<Color> GetPixels() const;
     std::vector<Color32> GetPixels32() const;
@@ -53,9 +65,13 @@ class Texture {
     size_t LastUploadBytes() const { return lastUploadBytes_; }
 
   protected:
+    // A picture file waiting to be decoded (see Texture2D::Load).
+    struct PendingPicture;
+    // The CPU pixels, decoded first if they are still pending.
+    Image& Pixels() const;
     // Marks pixels changed on the CPU.
     void MarkDirty(const RectInt& rect);
-    void MarkAllDirty() { MarkDirty(image_.Bounds()); }
+    void MarkAllDirty() { MarkDirty(Pixels().Bounds()); }
     virtual void BeforeCpuRead() const {}
 
     Image image_;
@@ -65,8 +81,13 @@ class Texture {
     int gpuWidth_ = 0, gpuHeight_ = 0;
     int appliedFilter_ = -1, appliedWrap_ = -1;  // sampling set on the GPU copy
     size_t lastUploadBytes_ = 0;
+    std::unique_ptr<PendingPicture> pending_;
+    // Levels 1.. of the mip chain made with the decode (off the main thread),
+    // uploaded with the pixels instead of having the GPU make them.
+    std::vector<Image> mipChain_;
 
   private:
+    void FinishDecode();
     uint64_t id_ = NextId();
     static uint64_t NextId();
 };
@@ -76,8 +97,12 @@ class Texture2D : public Texture {
     Texture2D(int width, int height, bool mipChain = false);
     explicit Texture2D(Image image, bool mipChain = false);
 
-    // A picture from the asset store ("Textures/Emoji/Smile"), cached by path;
-    // null (and a warning) when it is missing or unreadable.
+    // A picture from the asset store ("Textures/Emoji/Smile"), kept in the
+    // shared AssetCache, so every copy of a template and every scene load gets
+    // the same texture without decoding it again. Null (and a warning) when it
+    // is missing or its header is unreadable; pixels are decoded on first use.
+    // The texture is shared: to paint on a picture, paint on a copy
+    // (std::make_shared<Texture2D>(loaded->GetImage(), true)).
     static std::shared_ptr<Texture2D> Load(std::string_view assetPath);
     // Shared 1×1 textures and a soft round particle.
     static std::shared_ptr<Texture2D> White();
@@ -93,7 +118,7 @@ class Texture2D : public Texture {
     // Direct pixel access: the caller edits the returned image inside `rect`,
     // which is marked for upload.
     Image& EditImage(const RectInt& rect);
-    Image& EditImage() { return EditImage(image_.Bounds()); }
+    Image& EditImage() { return EditImage(Pixels().Bounds()); }
     void Resize(int width, int height);  // content cleared to transparent
     // Uploads now when a graphics device is present (edits upload lazily anyway).
     void Apply();

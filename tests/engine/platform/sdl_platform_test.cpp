@@ -10,9 +10,12 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/assets/asset_cache.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl_device.h"
 #include "engine/render/gl_test_support.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
@@ -206,6 +209,79 @@ TEST_F(SdlPlatformTest, ScreenshotIsThePngOfTheLastFrame) {
     glm::vec3 q = cam->WorldToScreenPoint({0, 3, 0});
     EXPECT_EQ(img->At(static_cast<int>(q.x), static_cast<int>(q.y)), (Color32{0, 0, 255, 255}));
     EXPECT_EQ(img->At(5, 5), (Color32{250, 230, 240, 255}));
+}
+
+TEST_F(SdlPlatformTest, EveryProgramIsBuiltBeforeTheFirstFrame) {
+    GlDevice* device = GlDevice::Current();
+    ASSERT_TRUE(device);
+    const int built = device->ProgramsBuilt();
+    EXPECT_GE(built, static_cast<int>(Shader::All().size()));
+    // A frame that draws with every shader there is, and the 2D overlay.
+    world.BeginConstruction();
+    auto* cam = world.CreateGameObject("Main Camera")->AddComponent<Camera>();
+    cam->gameObject().tag = "MainCamera";
+    cam->transform().localPosition = {0, 0, -10};
+    float x = -4;
+    for (const auto& shader : Shader::All()) {
+        auto* mr = world.CreateGameObject(shader->Name())->AddComponent<MeshRenderer>();
+        mr->mesh = MeshPrimitives::Quad(0.5f, 0.5f);
+        mr->sharedMaterials = {std::make_shared<Material>(shader)};
+        mr->transform().localPosition = {x += 0.6f, 0, 0};
+    }
+    world.EndConstruction();
+    world.GetSystem<Renderer>().Overlay().DrawRect({10, 10, 50, 50}, Color::White());
+    EXPECT_EQ(RunLoop(world, *platform, 2), 2);
+    EXPECT_EQ(device->ProgramsBuilt(), built) << "a frame compiled a program";
+    // One registered later (a scene's own pass) is built as it is registered.
+    Shader::Register(std::make_shared<Shader>("Test/Registered",
+                                              Shader::Find("Unlit/Color")->VertexSource(),
+                                              Shader::Find("Unlit/Color")->FragmentSource(),
+                                              RenderState{}, std::vector<ShaderProperty>{}));
+    EXPECT_EQ(device->ProgramsBuilt(), built + 1);
+}
+
+TEST_F(SdlPlatformTest, ALoadedPictureDecodesAheadAndDrawsAtEverySize) {
+    // With a device, a picture decodes (with its mip chain) on a worker as it
+    // loads; drawn large and tiny, every level shows the picture.
+    const auto root = std::filesystem::temp_directory_path() / "washday-platform-picture";
+    std::filesystem::create_directories(root);
+    ASSERT_TRUE(Image(64, 32, {200, 40, 40, 255}).SavePng(root / "red.png"));
+    const auto previousRoot = Assets::Root();
+    Assets::SetRoot(root);
+    AssetCache::Shared().Clear();
+    auto picture = Texture2D::Load("red");
+    Assets::SetRoot(previousRoot);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 64);
+
+    world.BeginConstruction();
+    auto* cam = world.CreateGameObject("Main Camera")->AddComponent<Camera>();
+    cam->gameObject().tag = "MainCamera";
+    cam->transform().localPosition = {0, 0, -10};
+    cam->backgroundColor = Color::FromBytes(0, 0, 0);
+    auto m = std::make_shared<Material>("Unlit/Texture");
+    m->SetMainTexture(picture);
+    for (auto [size, x] : {std::pair{4.0f, -1.0f}, std::pair{0.25f, 3.0f}}) {
+        auto* mr = world.CreateGameObject("Picture")->AddComponent<MeshRenderer>();
+        mr->mesh = MeshPrimitives::Quad(size, size);
+        mr->sharedMaterials = {m};
+        mr->transform().localPosition = {x, 0, 0};
+    }
+    world.EndConstruction();
+    // Frames wait for no decode (the last one stays on screen meanwhile), but
+    // for a bounded number of frames only.
+    const int held = world.GetSystem<Renderer>().settings.maxFramesHeldForPictures;
+    EXPECT_EQ(RunLoop(world, *platform, held + 2), held + 2);
+    Image frame = world.GetSystem<Renderer>().ReadFrame();
+    AssetCache::Shared().Clear();
+    std::filesystem::remove_all(root);
+    ASSERT_FALSE(frame.IsEmpty());
+    for (float x : {-1.0f, 3.0f}) {
+        glm::vec3 p = cam->WorldToScreenPoint({x, 0, 0});
+        Color32 c = frame.At(static_cast<int>(p.x), static_cast<int>(p.y));
+        EXPECT_NEAR(c.r, 200, 3) << "at x " << x;
+        EXPECT_NEAR(c.g, 40, 3) << "at x " << x;
+    }
 }
 
 TEST_F(SdlPlatformTest, ResizingTheWindowResizesTheScreen) {

@@ -1,0 +1,42 @@
+#include "engine/platform/frame_times.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+
+namespace {
+
+using engine::FrameTimes;
+
+TEST(FrameTimesTest, TheFirstFrameIsLeftOutOfTheFigures) {
+    FrameTimes times;
+    times.Add(300.0);  // boot's first frame
+    for (double ms : {4.0, 2.0, 3.0, 1.0, 25.0}) times.Add(ms);
+    EXPECT_EQ(times.Count(), 5);
+    EXPECT_DOUBLE_EQ(times.Quantile(0.5), 3.0);
+    EXPECT_DOUBLE_EQ(times.Quantile(0.99), 25.0);
+    EXPECT_DOUBLE_EQ(times.Max(), 25.0);
+    EXPECT_EQ(times.CountOver(20.0), 1);
+    EXPECT_EQ(times.Summary(),
+              "frame-stats: frames 5, p50 3.00 ms, p99 25.00 ms, max 25.00 ms, over-20ms 1");
+}
+
+TEST(FrameTimesTest, NoFramesReadAsZero) {
+    FrameTimes times;
+    times.Add(12.0);
+    EXPECT_EQ(times.Summary(),
+              "frame-stats: frames 0, p50 0.00 ms, p99 0.00 ms, max 0.00 ms, over-20ms 0");
+}
+
+TEST(FrameTimesTest, TheRunLoopRecordsEveryFrameItRuns) {
+    engine::World world;
+    engine::HeadlessPlatform platform;
+    ASSERT_TRUE(platform.Init(world));
+    FrameTimes times;
+    EXPECT_EQ(engine::RunLoop(world, platform, 6, &times), 6);
+    EXPECT_EQ(times.Count(), 5);
+    EXPECT_GE(times.Max(), 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// Pictures from the asset store: shared through the asset cache and decoded
+// only when their pixels are first needed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/assets/asset_cache.h"
+#include "engine/assets/assets.h"
+#include "engine/log/log.h"
+#include "engine/render/image.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+using engine::AssetCache;
+using engine::Assets;
+using engine::Image;
+using engine::Texture2D;
+
+class TextureLoadTest : public ::testing::Test {
+  protected:
+    std::filesystem::path root;
+    std::filesystem::path previousRoot;
+
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("washday-texture-load-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(root / "Pictures");
+        previousRoot = Assets::Root();
+        Assets::SetRoot(root);
+        AssetCache::Shared().Clear();
+        AssetCache::Shared().SetBudget(AssetCache::DEFAULT_BUDGET_BYTES);
+    }
+    void TearDown() override {
+        AssetCache::Shared().Clear();
+        AssetCache::Shared().SetBudget(AssetCache::DEFAULT_BUDGET_BYTES);
+        Assets::SetRoot(previousRoot);
+        std::filesystem::remove_all(root);
+    }
+    // A w × h picture, red at the bottom-left pixel, in the asset folder.
+    void WritePicture(const std::string& name, int w, int h) {
+        Image img(w, h, {10, 20, 30, 255});
+        img.At(0, 0) = {255, 0, 0, 255};
+        ASSERT_TRUE(img.SavePng(root / "Pictures" / (name + ".png")));
+    }
+};
+
+TEST_F(TextureLoadTest, SizeComesFromTheHeaderAndPixelsDecodeOnFirstRead) {
+    WritePicture("banner", 48, 16);
+    const uint64_t before = Image::DecodeCount();
+    auto t = Texture2D::Load("Pictures/banner");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->Width(), 48);
+    EXPECT_EQ(t->Height(), 16);
+    EXPECT_FALSE(t->IsDecoded());
+    EXPECT_EQ(Image::DecodeCount(), before) << "loading alone decodes nothing";
+    EXPECT_EQ(t->GetPixel(0, 0), engine::Color::FromBytes(255, 0, 0));
+    EXPECT_TRUE(t->IsDecoded());
+    EXPECT_EQ(Image::DecodeCount(), before + 1);
+    t->GetPixels32();
+    EXPECT_EQ(Image::DecodeCount(), before + 1) << "decoded once";
+}
+
+TEST_F(TextureLoadTest, EveryLoadSharesOneDecodedTextureEvenAfterAllUsersLetGo) {
+    WritePicture("shirt", 8, 8);
+    const uint64_t before = Image::DecodeCount();
+    std::weak_ptr<Texture2D> first;
+    {
+        auto a = Texture2D::Load("Pictures/shirt");
+        auto b = Texture2D::Load("Pictures/shirt");
+        EXPECT_EQ(a, b);
+        a->GetImage();
+        first = a;
+    }
+    // Nobody holds it now (the previous garment is gone); the next copy
+    // still gets the same, already decoded texture.
+    auto again = Texture2D::Load("Pictures/shirt");
+    EXPECT_EQ(again, first.lock());
+    EXPECT_TRUE(again->IsDecoded());
+    again->GetImage();
+    EXPECT_EQ(Image::DecodeCount(), before + 1);
+}
+
+TEST_F(TextureLoadTest, PastTheBudgetTheLeastRecentlyUsedPictureIsFreed) {
+    for (const char* name : {"older", "newer", "held", "extra"}) WritePicture(name, 32, 32);
+    AssetCache::Shared().SetBudget(9000);  // two decoded 32 × 32 pictures fit, not three
+    auto loadDecoded = [](const char* path) {
+        auto t = Texture2D::Load(path);
+        t->GetImage();
+        return std::weak_ptr<Texture2D>(t);
+    };
+    std::weak_ptr<Texture2D> older = loadDecoded("Pictures/older");
+    std::weak_ptr<Texture2D> newer = loadDecoded("Pictures/newer");
+    Texture2D::Load("Pictures/older");  // used again: "newer" is now the least recent
+    auto held = Texture2D::Load("Pictures/held");
+    held->GetImage();
+    Texture2D::Load("Pictures/extra");  // over budget now: something must go
+    EXPECT_TRUE(newer.expired());
+    EXPECT_FALSE(older.expired());
+    EXPECT_LE(AssetCache::Shared().Bytes(), 9000u);
+    // The one still in use stays, however small the budget.
+    AssetCache::Shared().SetBudget(0);
+    EXPECT_TRUE(older.expired());
+    EXPECT_EQ(Texture2D::Load("Pictures/held"), held);
+}
+
+TEST_F(TextureLoadTest, APictureThatIsNoPictureLoadsAsNothing) {
+    std::filesystem::create_directories(root / "Pictures");
+    {
+        std::FILE* f = std::fopen((root / "Pictures" / "broken.png").c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs("not a png", f);
+        std::fclose(f);
+    }
+    engine::LogCapture log;
+    EXPECT_EQ(Texture2D::Load("Pictures/broken"), nullptr);
+    EXPECT_TRUE(log.Contains("Texture could not be decoded: Pictures/broken"));
+}
+
+TEST_F(TextureLoadTest, MeshesAreSharedAcrossLoads) {
+    std::FILE* f = std::fopen((root / "tri.obj").c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", f);
+    std::fclose(f);
+    std::weak_ptr<engine::Mesh> first = engine::Mesh::Load("tri");
+    ASSERT_FALSE(first.expired());
+    EXPECT_EQ(engine::Mesh::Load("tri"), first.lock());
+}
+
+}  // namespace
