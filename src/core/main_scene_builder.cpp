@@ -6,6 +6,8 @@
 #include "core/game_setting_asset.h"
 #include "core/game_variant.h"
 #include "core/main_scene.h"
+#include "debug/debug_fps_counter.h"
+#include "engine/platform/fps_counter.h"
 #include "sound/sound_manager.h"
 
 void BuildMainScene(engine::Scene&) {
@@ -17,6 +19,11 @@ void BuildMainScene(engine::Scene&) {
 
     engine::GameObject* sound = engine::CreateGameObject("SoundManager", &root->transform);
     sound->AddComponent<SoundManager>();
+
+    // The frame-rate button and counter; development builds only show them.
+    engine::GameObject* fps = engine::CreateGameObject("DebugFpsCounter", &root->transform);
+    fps->AddComponent<engine::FpsCounter>();
+    fps->AddComponent<DebugFpsCounter>()->isShowFPSDebugButon = true;
 
     engine::GameObject* controller = engine::CreateGameObject("MainScene");
     controller->AddComponent<MainScene>()->gameSetting = DefaultGameSettingAsset();

@@ -1,5 +1,6 @@
 #include "core/scene_registry.h"
 
+#include "debug/debug_scene_registry.h"
 #include "engine/core/world.h"
 
 // One builder per scene, each in the builder file next to its components.
@@ -15,4 +16,5 @@ void RegisterGameScenes(engine::World& world) {
     world.RegisterScene("Game", BuildGameScene);
     world.RegisterScene("Game1_CatchTheLaundry", BuildGame1Scene);
     world.RegisterScene("Game3_IronTheLaundry", BuildGame3Scene);
+    RegisterDebugScenes(world);
 }

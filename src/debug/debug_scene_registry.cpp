@@ -1,0 +1,11 @@
+#include "debug/debug_scene_registry.h"
+
+#include "engine/core/world.h"
+
+void BuildTestMenuScene(engine::Scene& scene);
+void BuildSelectGameScene(engine::Scene& scene);
+
+void RegisterDebugScenes(engine::World& world) {
+    world.RegisterScene("TestMenu", BuildTestMenuScene);
+    world.RegisterScene("SelectGame", BuildSelectGameScene);
+}
