@@ -4,8 +4,14 @@
 
 void BuildTestMenuScene(engine::Scene& scene);
 void BuildSelectGameScene(engine::Scene& scene);
+void BuildTestPaintScene(engine::Scene& scene);
+void BuildTestIronVertexScene(engine::Scene& scene);
+void BuildTestScalingScene(engine::Scene& scene);
 
 void RegisterDebugScenes(engine::World& world) {
     world.RegisterScene("TestMenu", BuildTestMenuScene);
     world.RegisterScene("SelectGame", BuildSelectGameScene);
+    world.RegisterScene("TestPaint", BuildTestPaintScene);
+    world.RegisterScene("TestIronVertex", BuildTestIronVertexScene);
+    world.RegisterScene("TestScaling", BuildTestScalingScene);
 }

@@ -3,6 +3,10 @@
 #include "core/game_setting_asset.h"
 #include "debug/test_menu.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_mask.h"
@@ -107,4 +111,52 @@ void SandboxButton(engine::GameObject* canvas, const std::string& caption, glm::
            std::move(onClick), caption, 46.0f);
 }
 
+engine::GameObject* SandboxCamera(glm::vec3 position, glm::vec3 euler, engine::Color background) {
+    engine::GameObject* cameraObject = engine::CreateGameObject("Main Camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->transform.localPosition = position;
+    cameraObject->transform.SetEulerAngles(euler);
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->backgroundColor = background;
+    camera->fieldOfView = 50.0f;
+    engine::GameObject* sun = engine::CreateGameObject("Sun");
+    sun->transform.SetEulerAngles({40.0f, -30.0f, 0.0f});
+    sun->AddComponent<engine::Light>()->intensity = 1.0f;
+    return cameraObject;
+}
+
+engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
+                               std::shared_ptr<engine::Material> material, glm::vec3 position,
+                               engine::Transform* parent) {
+    engine::GameObject* o = engine::CreateGameObject(name, parent);
+    o->transform.localPosition = position;
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->SetSharedMaterial(std::move(material));
+    return o;
+}
+
+std::shared_ptr<engine::Material> PlainMaterial(engine::Color color, const std::string& texture) {
+    auto m = std::make_shared<engine::Material>("Standard");
+    m->SetMainColor(color);
+    if (!texture.empty()) m->SetMainTexture(engine::Texture2D::Load(texture));
+    m->SetFloat("_Glossiness", 0.4f);
+    return m;
+}
+
+engine::Label* Readout(engine::GameObject* canvas, float y, std::function<std::string()> read) {
+    engine::Label* label =
+        Text(canvas, "Readout", "", 44.0f, palette::White, {0.5f, 0.0f}, {0, y}, {1000, 80});
+    label->outline = 4.0f;
+    label->outlineColor = palette::Ink;
+    auto* readout = label->gameObject().AddComponent<SandboxReadout>();
+    readout->label = label;
+    readout->read = std::move(read);
+    return label;
+}
+
 }  // namespace debug_ui
+
+void SandboxReadout::LateUpdate() {
+    if (label && read) label->text = read();
+}
