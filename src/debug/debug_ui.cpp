@@ -146,7 +146,7 @@ std::shared_ptr<engine::Material> PlainMaterial(engine::Color color, const std::
 
 engine::Label* Readout(engine::GameObject* canvas, float y, std::function<std::string()> read) {
     engine::Label* label =
-        Text(canvas, "Readout", "", 44.0f, palette::White, {0.5f, 0.0f}, {0, y}, {1000, 80});
+        Text(canvas, "Readout", "", 40.0f, palette::White, {0.5f, 0.0f}, {0, y}, {1060, 80});
     label->outline = 4.0f;
     label->outlineColor = palette::Ink;
     auto* readout = label->gameObject().AddComponent<SandboxReadout>();

@@ -10,7 +10,7 @@
 #include "ui/ui_factory.h"
 
 void BuildTestBubbleScene(engine::Scene&) {
-    debug_ui::SandboxCamera({6.0f, 4.0f, -6.0f}, {25.0f, -45.0f, 0.0f}, {0.3f, 0.36f, 0.45f, 1.0f});
+    debug_ui::SandboxCamera({0.0f, 5.5f, 9.5f}, {32.0f, 180.0f, 0.0f}, {0.3f, 0.36f, 0.45f, 1.0f});
     engine::GameObject* board =
         debug_ui::MeshObject("Board", engine::MeshPrimitives::Plane(6, 12, 1, 1),
                              debug_ui::PlainMaterial({0.5f, 0.6f, 0.7f, 1.0f}), {0, 0, -1});
@@ -54,9 +54,9 @@ void BuildTestBubbleScene(engine::Scene&) {
     view->bubbleCountText =
         ui_factory::Text(canvas, "BubbleCount", "0", 60.0f, ui_factory::palette::Sun, {0.5f, 0.0f},
                          {0, 480}, {400, 90});
-    debug_ui::SandboxButton(canvas, "Bubble", {0.25f, 0.0f}, {0, 330},
+    debug_ui::SandboxButton(canvas, "Bubble", {0.5f, 0.0f}, {-230, 330},
                             [view] { view->OnClickBubbleButton(); });
-    debug_ui::SandboxButton(canvas, "Add bubble", {0.75f, 0.0f}, {0, 330},
+    debug_ui::SandboxButton(canvas, "Add bubble", {0.5f, 0.0f}, {230, 330},
                             [view] { view->OnClickAddBubbleButton(); });
     debug_ui::SandboxButton(canvas, "Move ball", {0.5f, 0.0f}, {0, 170},
                             [view] { view->OnClickMoveBallButton(); });

@@ -35,7 +35,7 @@ DetergentColor* Counter(const std::string& name, engine::FluidEmitter* emitter, 
 }  // namespace
 
 void BuildTestDetergentScene(engine::Scene&) {
-    debug_ui::SandboxCamera({0.0f, 3.6f, -7.5f}, {20.0f, 0.0f, 0.0f}, {0.22f, 0.27f, 0.36f, 1.0f});
+    debug_ui::SandboxCamera({0.0f, 3.4f, -10.5f}, {14.0f, 0.0f, 0.0f}, {0.22f, 0.27f, 0.36f, 1.0f});
     debug_ui::MeshObject("Table", engine::MeshPrimitives::Plane(14, 10, 1, 1),
                          debug_ui::PlainMaterial({0.55f, 0.45f, 0.38f, 1.0f}), {0, -0.01f, 0});
     debug_ui::MeshObject("BowlBase", engine::MeshPrimitives::Cylinder(BOWL_RADIUS + 0.1f, 0.1f, 40),
@@ -93,7 +93,7 @@ void BuildTestDetergentScene(engine::Scene&) {
     debug_ui::Readout(canvas, 170, [manager] {
         std::string parts;
         for (const DetergentColor* c : manager->soupColorList)
-            parts += fmt::format("{} {}  ", c->gameObject().name, c->particleCount);
+            parts += fmt::format("{} {}  ", c->gameObject().name.substr(0, 1), c->particleCount);
         return parts + fmt::format("| bowl {}", manager->bowlSoupColor->particleCount);
     });
 }

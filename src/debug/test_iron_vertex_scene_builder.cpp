@@ -35,7 +35,7 @@ std::shared_ptr<engine::Mesh> FoldedSheet() {
         for (int i = 0; i < CELLS; ++i) {
             const uint32_t a = j * n + i, b = a + 1, c = a + n, d = c + 1;
             // Clockwise as seen from -z.
-            indices.insert(indices.end(), {a, b, d, a, d, c});
+            indices.insert(indices.end(), {a, d, b, a, c, d});
         }
     mesh->SetTriangles(std::move(indices));
     mesh->RecalculateNormals();
@@ -48,14 +48,13 @@ std::shared_ptr<engine::Mesh> FoldedSheet() {
 void BuildTestIronVertexScene(engine::Scene&) {
     debug_ui::SandboxCamera({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f}, {0.3f, 0.36f, 0.45f, 1.0f});
     engine::GameObject* cloth = debug_ui::MeshObject(
-        "Cloth", FoldedSheet(),
-        debug_ui::PlainMaterial(engine::Color::White(), "Textures/Garments/towel"),
+        "Cloth", FoldedSheet(), debug_ui::PlainMaterial({0.95f, 0.6f, 0.72f, 1.0f}),
         {0.0f, 0.3f, 0.0f});
     engine::GameObject* iron = debug_ui::MeshObject(
         "Iron", engine::MeshPrimitives::Box({0.5f, 0.5f, 0.25f}),
-        debug_ui::PlainMaterial({0.85f, 0.35f, 0.3f, 1.0f}), {0.0f, -2.6f, -1.0f});
+        debug_ui::PlainMaterial({0.85f, 0.35f, 0.3f, 1.0f}), {1.7f, -2.0f, -1.0f});
     engine::GameObject* rest = engine::CreateGameObject("NormalIronPosition");
-    rest->transform.localPosition = {0.0f, -2.6f, -1.0f};
+    rest->transform.localPosition = {1.7f, -2.0f, -1.0f};
     engine::GameObject* pressing = engine::CreateGameObject("DragIronPosition");
     pressing->transform.localPosition = {0.0f, 0.0f, -0.35f};
 

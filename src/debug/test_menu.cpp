@@ -24,7 +24,7 @@ void TestMenuButton::Init(int index, const std::string& label, std::function<voi
 void TestMenuButton::SetAvailable(bool available) {
     if (button) button->SetInteractable(available);
     if (!available && buttonLabel) {
-        buttonLabel->text += "  (not in this build)";
+        buttonLabel->text += "  (not built)";
         buttonLabel->color = buttonLabel->color * UNAVAILABLE_TINT;
     }
 }

@@ -88,16 +88,16 @@ void BuildTestPaintScene(engine::Scene&) {
                            MODE_NAMES[static_cast<int>(painter->useMethodType)],
                            painter->erase ? ", erasing" : "");
     });
-    debug_ui::SandboxButton(canvas, "Mode", {0.25f, 0.0f}, {0, 330}, [painter] {
+    debug_ui::SandboxButton(canvas, "Mode", {0.5f, 0.0f}, {-230, 330}, [painter] {
         painter->useMethodType = static_cast<TestPaint::UseMethodType>(
             (static_cast<int>(painter->useMethodType) + 1) % 4);
     });
-    debug_ui::SandboxButton(canvas, "Erase", {0.75f, 0.0f}, {0, 330},
+    debug_ui::SandboxButton(canvas, "Erase", {0.5f, 0.0f}, {230, 330},
                             [painter] { painter->erase = !painter->erase; });
-    debug_ui::SandboxButton(canvas, "Press all", {0.25f, 0.0f}, {0, 170}, [painter] {
+    debug_ui::SandboxButton(canvas, "Press all", {0.5f, 0.0f}, {-230, 170}, [painter] {
         painter->StartSequence(painter->PlayClearEffect(Nothing()));
     });
-    debug_ui::SandboxButton(canvas, "Reset", {0.75f, 0.0f}, {0, 170}, [painter] {
+    debug_ui::SandboxButton(canvas, "Reset", {0.5f, 0.0f}, {230, 170}, [painter] {
         painter->canvas->ResetPaint();
         painter->InitPaint();
         painter->PaintPercent = 0.0f;

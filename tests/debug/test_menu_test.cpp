@@ -125,7 +125,7 @@ TEST_F(TestMenuTest, AnEntryWhoseSceneIsMissingIsGreyedAndDoesNothing) {
     TestMenuButton* missing = Entry("NoSuchScene");
     ASSERT_NE(missing, nullptr);
     EXPECT_FALSE(missing->button->IsInteractable());
-    EXPECT_NE(missing->buttonLabel->text.find("not in this build"), std::string::npos);
+    EXPECT_NE(missing->buttonLabel->text.find("not built"), std::string::npos);
     EXPECT_TRUE(Entry("Title")->button->IsInteractable());
 
     TapEntry("NoSuchScene");

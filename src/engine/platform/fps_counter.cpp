@@ -17,7 +17,7 @@ constexpr double WINDOW_SECONDS = 1.0;
 constexpr float FONT_SIZE = 26.0f;
 constexpr float LINE_HEIGHT = FONT_SIZE * 1.3f;
 constexpr float PADDING = 12.0f;
-constexpr float PANEL_WIDTH = 620.0f;
+constexpr float PANEL_WIDTH = 720.0f;
 // Over every game canvas and dialog.
 constexpr int SORT_ORDER = 30000;
 }  // namespace
@@ -32,7 +32,7 @@ void FpsCounter::Awake() {
     panelRect_ = RectTransform::Of(panel_);
     panelRect_->anchorMin = panelRect_->anchorMax = panelRect_->pivot = {0.0f, 1.0f};
     auto* backdrop = panel_->AddComponent<UIImage>();
-    backdrop->color = {0.05f, 0.06f, 0.1f, 0.72f};
+    backdrop->color = {0.05f, 0.06f, 0.1f, 0.85f};
     backdrop->raycastTarget = false;  // never in the way of a tap
 
     GameObject* text = CreateUIObject("Text", &panel_->transform);
