@@ -7,7 +7,7 @@
 #include "engine/render/mesh_primitives.h"
 
 void BuildTestLaundryScene(engine::Scene&) {
-    debug_ui::SandboxCamera({0.0f, 4.0f, -14.0f}, {12.0f, 0.0f, 0.0f}, {0.55f, 0.75f, 0.9f, 1.0f});
+    debug_ui::SandboxCamera({0.0f, 5.0f, -20.0f}, {10.0f, 0.0f, 0.0f}, {0.55f, 0.75f, 0.9f, 1.0f});
     engine::GameObject* floor =
         debug_ui::MeshObject("Floor", engine::MeshPrimitives::Plane(16, 8, 1, 1),
                              debug_ui::PlainMaterial({0.6f, 0.7f, 0.55f, 1.0f}), {0, 0, 0});

@@ -1,9 +1,14 @@
 // The detergent and effect sandboxes, driven through their scenes.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "debug/detergent_sandbox.h"
 #include "debug/effect_sandboxes.h"
 #include "debug_scene_support.h"
+#include "engine/log/log.h"
+#include "engine/random/random.h"
+#include "engine/render/camera.h"
 #include "engine/render/fluid_emitter.h"
 #include "engine/render/material.h"
 #include "engine/ui/label.h"
@@ -122,6 +127,100 @@ TEST_F(BubbleSandboxTest, BubbleButtonsCountWhatTheyBlow) {
     EXPECT_EQ(view->bubbleCount, 2);
     EXPECT_EQ(view->bubbleCountText->text, "2");
     EXPECT_EQ(view->bubbleRoot->ChildCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+class PointerSandboxTest : public DebugSceneFixture {
+  protected:
+    glm::vec2 ScreenOf(glm::vec3 p) {
+        return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(p));
+    }
+    engine::GameObject* Named(const std::string& name) {
+        engine::GameObject* found = nullptr;
+        world.ForEachObject(
+            [&](engine::GameObject& o) {
+                if (!found && o.name == name) found = &o;
+            },
+            false);
+        return found;
+    }
+};
+
+// A block grabbed off its centre keeps that offset; the cage block also
+// keeps its own depth, the free one its screen depth.
+TEST_F(PointerSandboxTest, DraggedBlocksFollowThePointer) {
+    Open("TestDrag");
+    engine::Log::SetFilter(engine::LogType::Info);  // the drag logs the pointer as info
+    for (const char* name : {"DragMoveObject", "CageMoveObject"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* block = Named(name);
+        const glm::vec3 start = block->transform.GetPosition();
+        const glm::vec3 grab = start + glm::vec3(0.2f, 0.3f, 0.0f);  // off its centre
+        Drag(ScreenOf(grab), ScreenOf(grab + glm::vec3(0.0f, 1.5f, 0.0f)), 10);
+        const glm::vec3 end = block->transform.GetPosition();
+        EXPECT_NEAR(end.x, start.x, 0.02f);
+        EXPECT_NEAR(end.y, start.y + 1.5f, 0.02f);
+        EXPECT_NEAR(end.z, start.z, 0.02f);
+        EXPECT_TRUE(log.Contains(" - "));
+    }
+    // Pressing beside a block leaves it where it is.
+    engine::GameObject* block = Named("DragMoveObject");
+    const glm::vec3 before = block->transform.GetPosition();
+    Drag(ScreenOf(before + glm::vec3(0.0f, 2.5f, 0.0f)), ScreenOf(before + glm::vec3(0, 3.5f, 0)),
+         5);
+    EXPECT_EQ(block->transform.GetPosition(), before);
+}
+
+TEST_F(PointerSandboxTest, TestIronMovesOverTheBoardAtItsOwnHeight) {
+    Open("TestIron");
+    engine::GameObject* iron = Named("TestIron");
+    const float height = iron->transform.GetPosition().y;
+    engine::ScriptedPointer::Press(ScreenOf({1.5f, 0.0f, 2.0f}));
+    Step(2);
+    EXPECT_NEAR(iron->transform.GetPosition().x, 1.5f, 0.05f);
+    EXPECT_NEAR(iron->transform.GetPosition().z, 2.0f, 0.05f);
+    EXPECT_EQ(iron->transform.GetPosition().y, height);
+    engine::ScriptedPointer::MoveTo(ScreenOf({9.0f, 0.0f, 2.0f}));  // off the board
+    Step(2);
+    EXPECT_NEAR(iron->transform.GetPosition().x, 1.5f, 0.05f);
+    engine::ScriptedPointer::Release();
+    Step();
+}
+
+TEST_F(PointerSandboxTest, DropPlacesEachTowelAtARandomXAboveTheFloor) {
+    engine::Random::Seed(11);
+    Open("TestLaundry");
+    auto* manager = world.FindFirst<Manager>();
+    std::set<float> xs;
+    for (int i = 0; i < 5; ++i) manager->GenerateCloth();
+    for (int i = 0; i < manager->clothParent->ChildCount(); ++i) {
+        const glm::vec3 at = manager->clothParent->GetChild(i)->localPosition;
+        EXPECT_GE(at.x, -5.0f);
+        EXPECT_LE(at.x, 5.0f);
+        EXPECT_EQ(at.y, 6.0f);  // the template's own height
+        EXPECT_TRUE(manager->clothParent->GetChild(i)->gameObject().ActiveInHierarchy());
+        xs.insert(at.x);
+    }
+    EXPECT_EQ(manager->clothParent->ChildCount(), 5);
+    EXPECT_EQ(xs.size(), 5u);
+}
+
+TEST_F(PointerSandboxTest, MetaballsDropTenASecondWhileSwitchedOn) {
+    Open("TestMetaball");
+    auto* view = world.FindFirst<StainsMetaballTestView>();
+    TapObject(*Named("Start / stop"));
+    EXPECT_TRUE(view->isInstantiateMetaball);
+    const int before = view->metaballRoot->ChildCount();
+    StepSeconds(1.0f);
+    EXPECT_NEAR(view->metaballRoot->ChildCount() - before, 10, 1);
+    TapObject(*Named("Start / stop"));
+    EXPECT_FALSE(view->isInstantiateMetaball);
+    const int stopped = view->metaballRoot->ChildCount();
+    StepSeconds(0.5f);
+    EXPECT_EQ(view->metaballRoot->ChildCount(), stopped);
 }
 
 }  // namespace
