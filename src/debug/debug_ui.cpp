@@ -29,7 +29,7 @@ engine::Prefab MenuItem() {
     return [](engine::Transform* parent) {
         engine::Button* b =
             Button(&parent->gameObject(), "MenuButton", "Textures/UI/button_pill_blue",
-                   {0.5f, 1.0f}, {0, 0}, ITEM_SIZE, nullptr, " ", 50.0f);
+                   {0.5f, 1.0f}, {0, 0}, ITEM_SIZE, nullptr, " ", 46.0f);
         engine::GameObject& o = b->gameObject();
         auto* item = o.AddComponent<TestMenuButton>();
         item->button = b;
