@@ -44,6 +44,17 @@ class DebugSceneFixture : public GameFixture {
         Tap(rect->GetScreenRect().Center());
     }
 
+    // The first active object of that name (sandbox buttons are named after their caption).
+    engine::GameObject* Named(const std::string& name) {
+        engine::GameObject* found = nullptr;
+        world.ForEachObject(
+            [&](engine::GameObject& o) {
+                if (!found && o.name == name) found = &o;
+            },
+            false);
+        return found;
+    }
+
     // Taps the middle of an object's rectangle.
     void TapObject(engine::GameObject& object) {
         auto* rect = object.GetComponent<engine::RectTransform>();

@@ -89,25 +89,14 @@ TEST_F(DetergentSandboxTest, BowlColourWeighsEachColourByItsShare) {
     EXPECT_FLOAT_EQ(bowl.a, 2.0f);
 }
 
-class BubbleSandboxTest : public DebugSceneFixture {
-  protected:
-    engine::GameObject* ButtonNamed(const std::string& name) {
-        engine::GameObject* found = nullptr;
-        world.ForEachObject(
-            [&](engine::GameObject& o) {
-                if (!found && o.name == name) found = &o;
-            },
-            false);
-        return found;
-    }
-};
+using BubbleSandboxTest = DebugSceneFixture;
 
 TEST_F(BubbleSandboxTest, TwoPushesBeforeTheBallIsBackMakeItRollAtFour) {
     Open("TestBubble");
     auto* view = world.FindFirst<BubbleParticleTestView>();
     const glm::vec3 start = view->ballPosition->transform.GetPosition();
-    TapObject(*ButtonNamed("Move ball"));
-    TapObject(*ButtonNamed("Move ball"));
+    TapObject(*Named("Move ball"));
+    TapObject(*Named("Move ball"));
     EXPECT_EQ(view->ballSpeed, 4.0f);
     EXPECT_TRUE(view->isBallMove);
     const float z0 = view->ball->transform.GetPosition().z;
@@ -122,8 +111,8 @@ TEST_F(BubbleSandboxTest, TwoPushesBeforeTheBallIsBackMakeItRollAtFour) {
 TEST_F(BubbleSandboxTest, BubbleButtonsCountWhatTheyBlow) {
     Open("TestBubble");
     auto* view = world.FindFirst<BubbleParticleTestView>();
-    TapObject(*ButtonNamed("Bubble"));
-    TapObject(*ButtonNamed("Add bubble"));
+    TapObject(*Named("Bubble"));
+    TapObject(*Named("Add bubble"));
     EXPECT_EQ(view->bubbleCount, 2);
     EXPECT_EQ(view->bubbleCountText->text, "2");
     EXPECT_EQ(view->bubbleRoot->ChildCount(), 2);
@@ -137,15 +126,6 @@ class PointerSandboxTest : public DebugSceneFixture {
   protected:
     glm::vec2 ScreenOf(glm::vec3 p) {
         return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(p));
-    }
-    engine::GameObject* Named(const std::string& name) {
-        engine::GameObject* found = nullptr;
-        world.ForEachObject(
-            [&](engine::GameObject& o) {
-                if (!found && o.name == name) found = &o;
-            },
-            false);
-        return found;
     }
 };
 
