@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
-#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -14,9 +13,10 @@
 namespace engine {
 
 namespace {
-constexpr float BOUNCE = 0.2f;   // share of the speed kept off a wall
-constexpr float DAMPING = 0.6f;  // share of the speed lost per second
-constexpr float PUSH = 0.5f;     // share of an overlap undone per step
+constexpr float BOUNCE = 0.2f;         // share of the speed kept off a wall
+constexpr float DAMPING = 0.6f;        // share of the speed lost per second
+constexpr float PUSH = 0.5f;           // share of an overlap undone per step
+constexpr size_t GRID_BUCKETS = 4096;  // a power of two
 
 long long CellKey(int x, int y, int z) {
     return (static_cast<long long>(x) * 73856093LL) ^ (static_cast<long long>(y) * 19349663LL) ^
@@ -59,7 +59,7 @@ void FluidEmitter::Awake() {
     mesh_ = std::make_shared<Mesh>();
     mesh_->name = "Fluid";
     renderer_->mesh = mesh_;
-    ball_ = MeshPrimitives::Sphere(1.0f, 8, 5);
+    ball_ = MeshPrimitives::Sphere(1.0f, 7, 4);
 }
 
 void FluidEmitter::Emit() {
@@ -97,18 +97,24 @@ void FluidEmitter::Clear() {
 }
 
 void FluidEmitter::Separate() {
-    // Neighbours through a grid of one particle diameter.
+    // Neighbours through a hashed grid of one particle diameter: each bucket
+    // is a list threaded through `next_`, so a step allocates nothing.
     const float d = particleRadius * 2.0f;
-    std::unordered_map<long long, std::vector<int>> grid;
     auto cellOf = [d](glm::vec3 p) {
         return glm::ivec3(static_cast<int>(std::floor(p.x / d)),
                           static_cast<int>(std::floor(p.y / d)),
                           static_cast<int>(std::floor(p.z / d)));
     };
+    auto bucketOf = [](glm::ivec3 c) {
+        return static_cast<size_t>(CellKey(c.x, c.y, c.z)) & (GRID_BUCKETS - 1);
+    };
+    head_.assign(GRID_BUCKETS, -1);
+    next_.assign(particles_.size(), -1);
     for (int i = 0; i < static_cast<int>(particles_.size()); ++i)
         if (particles_[static_cast<size_t>(i)].alive) {
-            const glm::ivec3 c = cellOf(particles_[static_cast<size_t>(i)].position);
-            grid[CellKey(c.x, c.y, c.z)].push_back(i);
+            const size_t b = bucketOf(cellOf(particles_[static_cast<size_t>(i)].position));
+            next_[static_cast<size_t>(i)] = head_[b];
+            head_[b] = i;
         }
     for (int i = 0; i < static_cast<int>(particles_.size()); ++i) {
         Particle& a = particles_[static_cast<size_t>(i)];
@@ -117,14 +123,14 @@ void FluidEmitter::Separate() {
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dz = -1; dz <= 1; ++dz) {
-                    auto it = grid.find(CellKey(c.x + dx, c.y + dy, c.z + dz));
-                    if (it == grid.end()) continue;
-                    for (int j : it->second) {
+                    for (int j = head_[bucketOf(c + glm::ivec3(dx, dy, dz))]; j >= 0;
+                         j = next_[static_cast<size_t>(j)]) {
                         if (j <= i) continue;
                         Particle& b = particles_[static_cast<size_t>(j)];
                         glm::vec3 delta = b.position - a.position;
-                        float dist = glm::length(delta);
-                        if (dist >= d) continue;
+                        const float dist2 = glm::dot(delta, delta);
+                        if (dist2 >= d * d) continue;
+                        float dist = std::sqrt(dist2);
                         if (dist < 1e-6f) {
                             delta = {Random::Range(-1.0f, 1.0f), 0.0f, Random::Range(-1.0f, 1.0f)};
                             dist = glm::length(delta) + 1e-6f;
@@ -197,10 +203,14 @@ void FluidEmitter::BuildMesh() {
     m.normals.clear();
     std::vector<uint32_t> indices;
     const std::vector<uint32_t>& ball = ball_->GetTriangles(0);
+    const glm::mat4 toLocal = transform().GetWorldToLocalMatrix();
+    m.vertices.reserve(static_cast<size_t>(liveCount_) * ball_->vertices.size());
+    m.normals.reserve(m.vertices.capacity());
+    indices.reserve(static_cast<size_t>(liveCount_) * ball.size());
     for (const Particle& p : particles_) {
         if (!p.alive) continue;
         const uint32_t base = static_cast<uint32_t>(m.vertices.size());
-        const glm::vec3 local = transform().InverseTransformPoint(p.position);
+        const glm::vec3 local = glm::vec3(toLocal * glm::vec4(p.position, 1.0f));
         for (size_t v = 0; v < ball_->vertices.size(); ++v) {
             m.vertices.push_back(local + ball_->vertices[v] * particleRadius);
             m.normals.push_back(ball_->normals[v]);

@@ -71,6 +71,7 @@ class FluidEmitter : public Component {
 
     std::vector<Particle> particles_;
     std::vector<int> free_;
+    std::vector<int> head_, next_;  // the neighbour grid of the last step
     int liveCount_ = 0;
     float emitCarry_ = 0.0f;
     struct Entry {
