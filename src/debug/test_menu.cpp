@@ -72,6 +72,7 @@ void TestMenuScene::Start() {
     testMenuView->Init(&testMenuList, [this](int index) { OnClickMenuButton(index); });
     for (TestMenuButton* b : testMenuView->Buttons())
         b->SetAvailable(IsAvailable(testMenuList[static_cast<size_t>(b->menuIndex)]));
+    SetStatus("Stage colours: set " + std::to_string(StageColors::StageColorType));
 }
 
 void TestMenuScene::OnClickMenuButton(int index) {

@@ -154,6 +154,25 @@ TEST_F(PointerSandboxTest, DraggedBlocksFollowThePointer) {
     EXPECT_EQ(block->transform.GetPosition(), before);
 }
 
+// Seen from above at a slant, dragging up the screen moves the free block
+// away in depth too; the cage block stays in its own plane.
+TEST_F(PointerSandboxTest, OnlyTheCageBlockKeepsItsDepthUnderASlantedCamera) {
+    Open("TestDrag");
+    engine::Camera::Main()->transform().SetEulerAngles({30.0f, 0.0f, 0.0f});
+    float zMoved[2];
+    int k = 0;
+    for (const char* name : {"DragMoveObject", "CageMoveObject"}) {
+        engine::GameObject* block = Named(name);
+        const glm::vec3 start = block->transform.GetPosition();
+        const glm::vec2 from = ScreenOf(start);
+        Drag(from, from + glm::vec2(0.0f, 80.0f), 8);
+        zMoved[k++] = block->transform.GetPosition().z - start.z;
+        EXPECT_GT(block->transform.GetPosition().y, start.y) << name;
+    }
+    EXPECT_GT(std::abs(zMoved[0]), 0.1f);
+    EXPECT_NEAR(zMoved[1], 0.0f, 1e-4f);
+}
+
 TEST_F(PointerSandboxTest, TestIronMovesOverTheBoardAtItsOwnHeight) {
     Open("TestIron");
     engine::GameObject* iron = Named("TestIron");

@@ -54,9 +54,11 @@ class TestMenuTest : public DebugSceneFixture {
 TEST_F(TestMenuTest, StageColourEntriesChooseTheSetOfLaterScenes) {
     RegisterColourProbe();
     Open("TestMenu");
+    EXPECT_EQ(Menu()->statusText->text, "Stage colours: set 1");
     TapEntry("StageColor0");
     EXPECT_EQ(ActiveScene(), "TestMenu");  // a command stays in the menu
     EXPECT_EQ(StageColors::StageColorType, 0);
+    EXPECT_EQ(Menu()->statusText->text, "Stage colours: set 0 from the next scene on");
     world.LoadScene("ColourProbe");
     Step(2);
     EXPECT_EQ(ProbeMaterial(), set0.get());
