@@ -7,6 +7,8 @@
 #include "core/game_variant.h"
 #include "core/main_scene.h"
 #include "core/saving_off_notice.h"
+#include "debug/debug_fps_counter.h"
+#include "engine/platform/fps_counter.h"
 #include "sound/sound_manager.h"
 #include "ui/screen_templates.h"
 
@@ -21,6 +23,11 @@ void BuildMainScene(engine::Scene&) {
     sound->AddComponent<SoundManager>();
     BuildScreenServices(&root->transform);
     root->AddComponent<SavingOffNotice>();
+
+    // The frame-rate button and counter; development builds only show them.
+    engine::GameObject* fps = engine::CreateGameObject("DebugFpsCounter", &root->transform);
+    fps->AddComponent<engine::FpsCounter>();
+    fps->AddComponent<DebugFpsCounter>()->isShowFPSDebugButon = true;
 
     engine::GameObject* controller = engine::CreateGameObject("MainScene");
     controller->AddComponent<MainScene>()->gameSetting = DefaultGameSettingAsset();

@@ -1,5 +1,6 @@
 #include "core/scene_registry.h"
 
+#include "debug/debug_scene_registry.h"
 #include "engine/core/world.h"
 
 // One builder per scene, each in the builder file next to its components.
@@ -21,4 +22,5 @@ void RegisterGameScenes(engine::World& world) {
     world.RegisterScene("Game3_IronTheLaundry", BuildGame3Scene);
     world.RegisterScene("Game4_ThrowHanger", BuildGame4Scene);
     world.RegisterScene("Game5_RemoveStains", BuildGame5Scene);
+    RegisterDebugScenes(world);
 }

@@ -1,0 +1,59 @@
+#pragma once
+// Pieces the debug scenes are built from: a menu screen with a scrolling list,
+// and the button back to the test menu that every sandbox carries.
+#include <functional>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/color.h"
+
+namespace engine {
+class Label;
+class Material;
+class Mesh;
+}  // namespace engine
+
+class TestMenuScene;
+struct TestMenuData;
+
+namespace debug_ui {
+
+// A full menu scene: camera, backdrop, title, status line, the scrolling
+// list of `entries` and its controller. `backToMenu` adds the way back.
+TestMenuScene* BuildMenuScene(const std::string& title, std::vector<TestMenuData> entries,
+                              bool backToMenu);
+
+// A screen canvas for a sandbox, with the "Menu" button in the top-right
+// corner and a title with a one-line hint along the top.
+engine::GameObject* SandboxCanvas(const std::string& title, const std::string& hint);
+
+// A small labelled button of a sandbox, anchored at `anchor` of the canvas.
+void SandboxButton(engine::GameObject* canvas, const std::string& caption, glm::vec2 anchor,
+                   glm::vec2 position, std::function<void()> onClick);
+
+// The main camera at `position`, turned by `euler` degrees, and a sun.
+engine::GameObject* SandboxCamera(glm::vec3 position, glm::vec3 euler, engine::Color background);
+// An object drawing `mesh` with `material`.
+engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
+                               std::shared_ptr<engine::Material> material, glm::vec3 position,
+                               engine::Transform* parent = nullptr);
+// A lit material of one colour, or of a picture when `texture` is set.
+std::shared_ptr<engine::Material> PlainMaterial(engine::Color color,
+                                                const std::string& texture = "");
+
+// A line of text along the bottom of a sandbox that shows `read()` every frame.
+engine::Label* Readout(engine::GameObject* canvas, float y, std::function<std::string()> read);
+
+}  // namespace debug_ui
+
+// Keeps a label showing a value of the scene.
+class SandboxReadout : public engine::Component {
+  public:
+    engine::Label* label = nullptr;
+    std::function<std::string()> read;
+
+    void LateUpdate() override;
+};
