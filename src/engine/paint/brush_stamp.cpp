@@ -215,8 +215,8 @@ void LerpWalk(Image& target, const Image& brush, const StampPlacement& placement
                                        _mm_cvtsi32_si128(static_cast<int>(texels[idx[3]]))));
                 px = _mm_add_epi32(px, stepX);
                 py = _mm_add_epi32(py, stepY);
-                // Weights: alpha × 257 × strength >> 16, then rounded to 0..256.
                 const __m128i a = _mm_srli_epi32(b, 24);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
                 const __m128i a257 = _mm_or_si128(a, _mm_slli_epi32(a, 8));
                 const __m128i scaled = whole ? a257 : _mm_mulhi_epu16(a257, k);
                 const __m128i w32 =
@@ -224,7 +224,6 @@ void LerpWalk(Image& target, const Image& brush, const StampPlacement& placement
                                   _mm_and_si128(_mm_srli_epi32(scaled, 7), _mm_set1_epi32(1)));
                 // Four transparent taps leave the texels as they are; four
                 // full ones land exactly on the source.
-                if (_mm_movemask_epi8(_mm_cmpeq_epi32(w32, zero)) == 0xFFFF) continue;
                 const __m128i s = from ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x))
                                        : _mm_or_si128(b, opaque);
                 __m128i* dst = reinterpret_cast<__m128i*>(row + x);
