@@ -130,6 +130,38 @@ inline int PressedWord(uint32_t v, const IntegerRule& rule) {
     return static_cast<int>((v >> 24) != 0) & static_cast<int>(d <= rule.limit);
 }
 
+#if defined(__SSE2__)
+// PressedWord on four pixels at once: byte differences |v − answer| from two
+// saturating subtractions, summed over r, g and b in each pixel's lane; all
+// ones where pressed.
+class PressedLanes {
+  public:
+    explicit PressedLanes(const IntegerRule& rule)
+        : answer_(_mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(rule.r) |
+                                                  static_cast<uint32_t>(rule.g) << 8 |
+                                                  static_cast<uint32_t>(rule.b) << 16))),
+          pastLimit_(_mm_set1_epi32(rule.limit + 1)) {}
+    __m128i operator()(__m128i v) const {
+        const __m128i d = _mm_or_si128(_mm_subs_epu8(v, answer_), _mm_subs_epu8(answer_, v));
+        __m128i sum = _mm_add_epi16(_mm_and_si128(d, _mm_set1_epi32(0x00FF00FF)),
+                                    _mm_and_si128(_mm_srli_epi16(d, 8), _mm_set1_epi32(0xFF)));
+        sum = _mm_add_epi32(_mm_and_si128(sum, _mm_set1_epi32(0xFFFF)), _mm_srli_epi32(sum, 16));
+        const __m128i bare =
+            _mm_cmpeq_epi32(_mm_and_si128(v, _mm_set1_epi32(-0x1000000)), _mm_setzero_si128());
+        return _mm_andnot_si128(bare, _mm_cmpgt_epi32(pastLimit_, sum));
+    }
+
+  private:
+    __m128i answer_, pastLimit_;
+};
+
+inline int SumLanes(__m128i v) {
+    alignas(16) int lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+    return lanes[0] + lanes[1] + lanes[2] + lanes[3];
+}
+#endif
+
 // Counts the pixels first, first + step, ... (`count` of them, all inside the
 // image) and clears `progression` unless `indices` name exactly those pixels.
 // The pixels are read by the progression, never by the list, so a list that
@@ -140,18 +172,11 @@ int CountProgression(const uint32_t* words, const int* indices, size_t count, si
     int n = 0;
     size_t i = 0;
 #if defined(__SSE2__)
-    // Four pixels at a time: byte differences |v − answer| from two saturating
-    // subtractions, summed over r, g and b in each pixel's 32-bit lane.
-    const uint32_t answer = static_cast<uint32_t>(rule.r) | static_cast<uint32_t>(rule.g) << 8 |
-                            static_cast<uint32_t>(rule.b) << 16;
-    const __m128i a = _mm_set1_epi32(static_cast<int>(answer));
-    const __m128i evenBytes = _mm_set1_epi32(0x00FF00FF), lowByte = _mm_set1_epi32(0xFF);
-    const __m128i low16 = _mm_set1_epi32(0xFFFF), alpha = _mm_set1_epi32(-0x1000000);
-    const __m128i limit = _mm_set1_epi32(rule.limit), zero = _mm_setzero_si128();
-    const __m128i lanes = _mm_set_epi32(3 * s, 2 * s, s, 0);
-    __m128i expected = _mm_add_epi32(_mm_set1_epi32(first), lanes);
+    const PressedLanes pressedLanes(rule);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i expected = _mm_add_epi32(_mm_set1_epi32(first), _mm_set_epi32(3 * s, 2 * s, s, 0));
     const __m128i four = _mm_set1_epi32(4 * s);
-    __m128i notPressed = zero, offList = zero;
+    __m128i counted = zero, offList = zero;
     auto word = [&](size_t k) {
         int v;
         std::memcpy(&v, words + static_cast<size_t>(first) + k * step, sizeof v);
@@ -160,20 +185,12 @@ int CountProgression(const uint32_t* words, const int* indices, size_t count, si
     for (; i + 4 <= count; i += 4) {
         const __m128i v = _mm_unpacklo_epi64(_mm_unpacklo_epi32(word(i), word(i + 1)),
                                              _mm_unpacklo_epi32(word(i + 2), word(i + 3)));
-        const __m128i d = _mm_or_si128(_mm_subs_epu8(v, a), _mm_subs_epu8(a, v));
-        __m128i sum = _mm_add_epi16(_mm_and_si128(d, evenBytes),
-                                    _mm_and_si128(_mm_srli_epi16(d, 8), lowByte));
-        sum = _mm_add_epi32(_mm_and_si128(sum, low16), _mm_srli_epi32(sum, 16));
-        const __m128i far = _mm_cmpgt_epi32(sum, limit);
-        const __m128i bare = _mm_cmpeq_epi32(_mm_and_si128(v, alpha), zero);
-        notPressed = _mm_sub_epi32(notPressed, _mm_or_si128(far, bare));
+        counted = _mm_sub_epi32(counted, pressedLanes(v));
         const __m128i listed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
         offList = _mm_or_si128(offList, _mm_xor_si128(listed, expected));
         expected = _mm_add_epi32(expected, four);
     }
-    int lanesOut[4];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanesOut), notPressed);
-    n = static_cast<int>(i) - (lanesOut[0] + lanesOut[1] + lanesOut[2] + lanesOut[3]);
+    n = SumLanes(counted);
     progression = _mm_movemask_epi8(_mm_cmpeq_epi8(offList, zero)) == 0xFFFF;
 #else
     progression = true;
@@ -197,6 +214,41 @@ size_t ProgressionStep(const std::vector<int>& indices, size_t n) {
         static_cast<size_t>(indices.back()) != last)
         return 0;
     return step;
+}
+
+// Counts the listed pixels that are pressed; indices outside the `n` pixels
+// are skipped.
+int CountListed(const uint32_t* words, size_t n, const int* indices, size_t count,
+                const IntegerRule& rule) {
+    int pressed = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (n > 0 && n <= static_cast<size_t>(std::numeric_limits<int>::max())) {
+        const PressedLanes pressedLanes(rule);
+        // 0 ≤ index < n as a signed comparison of index − 2^31 with n − 2^31.
+        const __m128i bias = _mm_set1_epi32(std::numeric_limits<int>::min());
+        const __m128i end =
+            _mm_set1_epi32(static_cast<int>(static_cast<uint32_t>(n) ^ 0x80000000u));
+        __m128i counted = _mm_setzero_si128();
+        for (; i + 4 <= count; i += 4) {
+            const __m128i listed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
+            const __m128i inside = _mm_cmplt_epi32(_mm_xor_si128(listed, bias), end);
+            alignas(16) int at[4];  // outside ones read pixel 0 and are not counted
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(listed, inside));
+            auto word = [&](int k) {
+                return _mm_cvtsi32_si128(static_cast<int>(words[static_cast<size_t>(at[k])]));
+            };
+            const __m128i v = _mm_unpacklo_epi64(_mm_unpacklo_epi32(word(0), word(1)),
+                                                 _mm_unpacklo_epi32(word(2), word(3)));
+            counted = _mm_sub_epi32(counted, _mm_and_si128(pressedLanes(v), inside));
+        }
+        pressed = SumLanes(counted);
+    }
+#endif
+    for (; i < count; ++i)
+        if (static_cast<size_t>(indices[i]) < n)
+            pressed += PressedWord(words[static_cast<size_t>(indices[i])], rule);
+    return pressed;
 }
 
 }  // namespace
@@ -233,11 +285,7 @@ int CountPressed(std::span<const engine::Color32> pixels, const std::vector<int>
                 CountProgression(words, indices.data(), indices.size(), step, rule, progression);
             if (progression) return count;
         }
-        int count = 0;
-        for (int i : indices)
-            if (static_cast<size_t>(i) < n)
-                count += PressedWord(words[static_cast<size_t>(i)], rule);
-        return count;
+        return CountListed(words, n, indices.data(), indices.size(), rule);
     }
     const SimilarityTable table(answer, threshold);
     int count = 0;

@@ -92,9 +92,10 @@ TEST(PressedPixelsTest, StridedAndScatteredJudgedSetsCountTheSame) {
             moved[moved.size() / 2] += 1;
             EXPECT_EQ(pressed_pixels::CountPressed(pixels, moved, answer, 0.08f), expected(moved))
                 << "step " << step;
-            // A list running past the texture: the pixels outside are skipped.
+            // A list reaching outside the texture: the pixels outside are skipped.
             std::vector<int> past = strided;
             past.push_back(past.back() + step + static_cast<int>(pixels.size()));
+            past.insert(past.begin() + 5, -7);
             EXPECT_EQ(pressed_pixels::CountPressed(pixels, past, answer, 0.08f), expected(strided))
                 << "step " << step;
         }
