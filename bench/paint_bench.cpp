@@ -1,6 +1,7 @@
 // Painting budgets of the ironing game.
 // - Measuring the pressed share of a 1024 × 1024 paint normal texture with
-//   every 4th pixel judged: within 2× of a memcpy of the same texture.
+//   every 4th pixel judged: within 2× of a memcpy of the same texture (also
+//   shown for a shaped garment, whose judged pixels are a list with gaps).
 // - One frame of iron strokes (the first stroke and ten ring strokes) on the
 //   game's 512 × 512 normal map: at most 0.3 ms.
 // - A stroke's cost follows the brush's texel area, not the texture's: the
@@ -67,12 +68,12 @@ void BM_MemcpyNormalTexture(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyNormalTexture)->Unit(benchmark::kMicrosecond);
 
-void BM_GetPaintedAreaPercent(benchmark::State& state) {
+// Counts the pressed share of the half-pressed texture over the pixels judged
+// on `cloth`: every 4th pixel, as a judgment size of 512 × 512 gives on this
+// texture, where the cloth has picture and a fresh garment is not pressed yet.
+void MeasurePressedShare(benchmark::State& state, const Image& cloth) {
     const Image normal = HalfPressed(1024);
-    const Image cloth(1024, 1024, {255, 255, 255, 255});
     const Color answer = FLAT.ToColor();
-    // Every 4th pixel, as a judgment size of 512 × 512 gives on this texture;
-    // the judged set keeps the not-yet-pressed pixels of a fresh garment.
     const Image fresh(1024, 1024, {100, 150, 240, 255});
     const auto indices =
         pressed_pixels::CheckIndexList(cloth.Pixels(), fresh.Pixels(), 4, answer, 0.08f);
@@ -84,7 +85,23 @@ void BM_GetPaintedAreaPercent(benchmark::State& state) {
     state.counters["judged"] = static_cast<double>(indices.size());
     state.counters["pressed%"] = 100.0 * count / static_cast<double>(indices.size());
 }
+
+void BM_GetPaintedAreaPercent(benchmark::State& state) {
+    MeasurePressedShare(state, Image(1024, 1024, {255, 255, 255, 255}));
+}
 BENCHMARK(BM_GetPaintedAreaPercent)->Unit(benchmark::kMicrosecond);
+
+// A garment whose picture is bare around a round shape: the judged set is no
+// longer every 4th pixel but a list with gaps.
+void BM_GetPaintedAreaPercentShapedCloth(benchmark::State& state) {
+    Image cloth(1024, 1024, {0, 0, 0, 0});
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if ((x - 512) * (x - 512) + (y - 512) * (y - 512) < 500 * 500)
+                cloth.At(x, y) = {255, 255, 255, 255};
+    MeasurePressedShare(state, cloth);
+}
+BENCHMARK(BM_GetPaintedAreaPercentShapedCloth)->Unit(benchmark::kMicrosecond);
 
 struct Garment {
     World world;

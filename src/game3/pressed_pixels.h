@@ -20,7 +20,9 @@ std::vector<int> CheckIndexList(std::span<const engine::Color32> mainColors,
                                 const engine::Color& answer, float threshold);
 
 // How many judged pixels are pressed now: not transparent and similar to
-// `answer`. The same verdicts as IsSimilarColor, from per-channel tables.
+// `answer`. The same verdicts as IsSimilarColor: in whole numbers when that
+// is proven to agree on every 8-bit colour, else from per-channel float
+// tables; a judged set of every k-th pixel is walked with a stride.
 int CountPressed(std::span<const engine::Color32> pixels, const std::vector<int>& indices,
                  const engine::Color& answer, float threshold);
 

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -65,17 +69,6 @@ bool RowSpan(float bx, float dx, int nx, float by, float dy, int ny, int width, 
     return lo < hi;
 }
 
-// The brush texel nearest a sample position (sx, sy) (fixed point, texel
-// centres at integers); transparent outside the picture. The brush keeps its
-// picture at about the footprint's size, so the nearest texel is enough.
-inline Color32 Sample(const Image& brush, int sx, int sy) {
-    const int x = (sx + ONE / 2) >> 16, y = (sy + ONE / 2) >> 16;
-    if (static_cast<unsigned>(x) >= static_cast<unsigned>(brush.Width()) ||
-        static_cast<unsigned>(y) >= static_cast<unsigned>(brush.Height()))
-        return {0, 0, 0, 0};
-    return brush.Data()[static_cast<size_t>(y) * brush.Width() + x];
-}
-
 inline uint32_t Pack(Color32 c) {
     uint32_t v;
     std::memcpy(&v, &c, sizeof v);
@@ -108,11 +101,38 @@ inline Color32 OverClear(Color32 d, Color32 s, uint32_t w) {
     return {mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), static_cast<uint8_t>((total + 128) >> 8)};
 }
 
-// Calls blend(texel, brushTexel, x, y, w) for every target texel under the
-// brush with weight w in 1..256 (alpha × strength; 256 is full).
-template <class Blend>
-void Walk(Image& target, const Image& brush, const StampPlacement& placement, uint32_t strength,
-          Blend blend) {
+// Brush colour s laid over texel d by weight w/256: toward opaque over an
+// opaque texel, by straight alpha over one that is not.
+inline uint32_t OverTexel(uint32_t d, uint32_t s, uint32_t w) {
+    if ((d >> 24) == 255u) return Lerp32(d, s | 0xFF000000u, w);
+    return Pack(OverClear(Unpack(d), Unpack(s), w));
+}
+
+// The sample positions (s + step·t) of t in [lo, hi) whose nearest texel is
+// inside 0..n−1 form one run; narrows [lo, hi) to it (fixed point, texel
+// centres at integers). Texels outside the picture are transparent, so those
+// cut off would have been skipped anyway.
+inline void InsideRun(int s, int step, int n, int& lo, int& hi) {
+    auto inside = [&](int t) {
+        const int64_t v = static_cast<int64_t>(s) + static_cast<int64_t>(step) * t + ONE / 2;
+        return v >= 0 && (v >> 16) < n;
+    };
+    // RowSpan leaves at most a texel or two outside at either end.
+    while (lo < hi && !inside(lo)) ++lo;
+    while (hi > lo && !inside(hi - 1)) --hi;
+}
+
+// One row's run of target texels [x0, x1) whose nearest brush texel lies in
+// the picture, with the fixed-point sample position at x0 and its step per x.
+struct Run {
+    int y, x0, x1;
+    int sx, sy, fxX, fyX;
+};
+
+// Calls run(Run) for every row of target texels under the brush.
+template <class RunFn>
+void ForEachRun(const Image& target, const Image& brush, const StampPlacement& placement,
+                RunFn run) {
     const Mapping m(placement, brush.Width(), brush.Height());
     const RectInt r = StampBounds(placement, target.Width(), target.Height());
     if (r.IsEmpty()) return;
@@ -128,18 +148,149 @@ void Walk(Image& target, const Image& brush, const StampPlacement& placement, ui
             continue;
         lo = std::max(lo, r.x);
         hi = std::min(hi, r.XMax());
+        if (lo >= hi) continue;
         int sx = static_cast<int>(std::lround((bx + m.dxX * lo) * ONE));
         int sy = static_cast<int>(std::lround((by + m.dyX * lo) * ONE));
-        Color32* row = &target.At(0, y);
-        for (int x = lo; x < hi; ++x, sx += fxX, sy += fyX) {
-            const Color32 b = Sample(brush, sx, sy);
-            if (b.a == 0) continue;
-            // alpha × 257 × strength: 0..65535, then 0..256.
-            const uint32_t w = ((((b.a * 257u) * strength) >> 16) + 128u) >> 8;
-            if (w == 0) continue;
-            blend(row[x], b, x, y, w);
-        }
+        // Only the run whose nearest brush texel lies inside the picture.
+        int a = 0, b = hi - lo;
+        InsideRun(sx, fxX, m.brushW, a, b);
+        InsideRun(sy, fyX, m.brushH, a, b);
+        if (a >= b) continue;
+        run(Run{y, lo + a, lo + b, sx + a * fxX, sy + a * fyX, fxX, fyX});
     }
+}
+
+// The weight of a brush alpha: alpha × 257 × strength (0..65535), then 0..256.
+inline uint32_t Weight(uint32_t alpha, uint32_t strength) {
+    return ((((alpha * 257u) * strength) >> 16) + 128u) >> 8;
+}
+
+// Calls blend(texel, brushTexel, x, y, w) for every target texel under the
+// brush with weight w in 1..256 (alpha × strength; 256 is full).
+template <class Blend>
+void Walk(Image& target, const Image& brush, const StampPlacement& placement, uint32_t strength,
+          Blend blend) {
+    uint32_t weight[256];
+    for (uint32_t a = 0; a < 256; ++a) weight[a] = Weight(a, strength);
+    const Color32* pic = brush.Data();
+    const auto bw = static_cast<size_t>(brush.Width());
+    ForEachRun(target, brush, placement, [&](Run r) {
+        Color32* row = &target.At(0, r.y);
+        int sx = r.sx, sy = r.sy;
+        for (int x = r.x0; x < r.x1; ++x, sx += r.fxX, sy += r.fyX) {
+            const Color32 c = pic[static_cast<size_t>((sy + ONE / 2) >> 16) * bw +
+                                  static_cast<size_t>((sx + ONE / 2) >> 16)];
+            const uint32_t w = weight[c.a];
+            if (w == 0) continue;
+            blend(row[x], c, x, r.y, w);
+        }
+    });
+}
+
+// Over with a white tint (the brush colour as it is, alpha toward opaque), or
+// Restore from `original`: each texel moves toward its source by w/256,
+// rounded, as Lerp32 does; w = 0 leaves it as it is. Four texels at a time
+// where SSE2 is there, the same arithmetic one texel at a time elsewhere.
+void LerpWalk(Image& target, const Image& brush, const StampPlacement& placement, uint32_t strength,
+              const Image* original) {
+    const Color32* pic = brush.Data();
+    const int bw = brush.Width();
+    ForEachRun(target, brush, placement, [&](Run r) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(&target.At(0, r.y));
+        const uint32_t* from =
+            original ? reinterpret_cast<const uint32_t*>(original->Data()) +
+                           static_cast<size_t>(r.y) * static_cast<size_t>(original->Width())
+                     : nullptr;
+        const auto* texels = reinterpret_cast<const uint32_t*>(pic);
+        int x = r.x0, sx = r.sx, sy = r.sy;
+        auto fetch = [&](int px, int py) {
+            return texels[static_cast<size_t>((py + ONE / 2) >> 16) * static_cast<size_t>(bw) +
+                          static_cast<size_t>((px + ONE / 2) >> 16)];
+        };
+#if defined(__SSE2__)
+        if (bw < 32768 && brush.Height() < 32768) {
+            // Sample positions of four texels; a texel index is y·width + x,
+            // one multiply-add of the 16-bit halves (x high, y low).
+            __m128i px = _mm_add_epi32(_mm_set1_epi32(sx + ONE / 2),
+                                       _mm_set_epi32(3 * r.fxX, 2 * r.fxX, r.fxX, 0));
+            __m128i py = _mm_add_epi32(_mm_set1_epi32(sy + ONE / 2),
+                                       _mm_set_epi32(3 * r.fyX, 2 * r.fyX, r.fyX, 0));
+            const __m128i stepX = _mm_set1_epi32(4 * r.fxX), stepY = _mm_set1_epi32(4 * r.fyX);
+            const __m128i widthAndOne = _mm_set1_epi32(bw | (1 << 16));
+            const __m128i full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+            const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            const __m128i zero = _mm_setzero_si128(), full32 = _mm_set1_epi32(256);
+            const bool whole = strength >= static_cast<uint32_t>(ONE);
+            const __m128i k = _mm_set1_epi16(static_cast<short>(whole ? 0 : strength));
+            for (; x + 4 <= r.x1; x += 4) {
+                const __m128i ix = _mm_srai_epi32(px, 16), iy = _mm_srai_epi32(py, 16);
+                const __m128i at =
+                    _mm_madd_epi16(_mm_or_si128(iy, _mm_slli_epi32(ix, 16)), widthAndOne);
+                alignas(16) int idx[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(idx), at);
+                const __m128i b = _mm_unpacklo_epi64(
+                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(texels[idx[0]])),
+                                       _mm_cvtsi32_si128(static_cast<int>(texels[idx[1]]))),
+                    _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(texels[idx[2]])),
+                                       _mm_cvtsi32_si128(static_cast<int>(texels[idx[3]]))));
+                px = _mm_add_epi32(px, stepX);
+                py = _mm_add_epi32(py, stepY);
+                const __m128i a = _mm_srli_epi32(b, 24);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+                const __m128i a257 = _mm_or_si128(a, _mm_slli_epi32(a, 8));
+                const __m128i scaled = whole ? a257 : _mm_mulhi_epu16(a257, k);
+                const __m128i w32 =
+                    _mm_add_epi32(_mm_srli_epi32(scaled, 8),
+                                  _mm_and_si128(_mm_srli_epi32(scaled, 7), _mm_set1_epi32(1)));
+                // Four transparent taps leave the texels as they are; four
+                // full ones land exactly on the source.
+                const __m128i s = from ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x))
+                                       : _mm_or_si128(b, opaque);
+                __m128i* dst = reinterpret_cast<__m128i*>(row + x);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(w32, full32)) == 0xFFFF) {
+                    // Full weight lands on the source, also over a clear texel.
+                    _mm_storeu_si128(dst, s);
+                    continue;
+                }
+                const __m128i w16 = _mm_packs_epi32(w32, w32);     // w0 w1 w2 w3 (twice)
+                const __m128i w01 = _mm_unpacklo_epi16(w16, w16);  // w0 w0 w1 w1 w2 w2 w3 w3
+                const __m128i wLo = _mm_unpacklo_epi32(w01, w01);  // w0 ×4, w1 ×4
+                const __m128i wHi = _mm_unpackhi_epi32(w01, w01);  // w2 ×4, w3 ×4
+                const __m128i d = _mm_loadu_si128(dst);
+                if (!from && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, opaque), opaque)) !=
+                                 0xFFFF) {
+                    // A texel that is not opaque takes the colour by straight alpha.
+                    alignas(16) uint32_t ws[4], bs[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(ws), w32);
+                    _mm_store_si128(reinterpret_cast<__m128i*>(bs), b);
+                    for (int i = 0; i < 4; ++i)
+                        if (ws[i] != 0) row[x + i] = OverTexel(row[x + i], bs[i], ws[i]);
+                    continue;
+                }
+                auto lerp = [&](__m128i d16, __m128i s16, __m128i w) {
+                    const __m128i t =
+                        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, w)),
+                                                    _mm_mullo_epi16(s16, w)),
+                                      half);
+                    return _mm_srli_epi16(t, 8);
+                };
+                const __m128i lo =
+                    lerp(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero), wLo);
+                const __m128i hi =
+                    lerp(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero), wHi);
+                _mm_storeu_si128(dst, _mm_packus_epi16(lo, hi));
+            }
+            sx += (x - r.x0) * r.fxX;
+            sy += (x - r.x0) * r.fyX;
+        }
+#endif
+        for (; x < r.x1; ++x, sx += r.fxX, sy += r.fyX) {
+            const uint32_t b = fetch(sx, sy);
+            const uint32_t w = Weight(b >> 24, strength);
+            if (w == 0) continue;
+            row[x] = from ? Lerp32(row[x], from[x], w) : OverTexel(row[x], b, w);
+        }
+    });
 }
 
 }  // namespace
@@ -191,14 +342,13 @@ void Stamp(Image& target, const Image& brush, const StampPlacement& placement,
     };
     switch (params.mode) {
         case StampMode::Over:
+            if (white) {
+                LerpWalk(target, brush, placement, strength, nullptr);
+                break;
+            }
             Walk(target, brush, placement, strength,
                  [&](Color32& d, Color32 b, int, int, uint32_t w) {
-                     if (d.a == 255) {
-                         const uint32_t s = Pack(tinted(b)) | 0xFF000000u;  // toward opaque
-                         d = Unpack(Lerp32(Pack(d), s, w));
-                     } else {
-                         d = OverClear(d, tinted(b), w);
-                     }
+                     d = Unpack(OverTexel(Pack(d), Pack(tinted(b)), w));
                  });
             break;
         case StampMode::Add:
@@ -225,10 +375,7 @@ void Stamp(Image& target, const Image& brush, const StampPlacement& placement,
         case StampMode::Restore: {
             const Image* o = params.original;
             if (!o || o->Width() != target.Width() || o->Height() != target.Height()) return;
-            Walk(target, brush, placement, strength,
-                 [&](Color32& d, Color32, int x, int y, uint32_t w) {
-                     d = Unpack(Lerp32(Pack(d), Pack(o->At(x, y)), w));
-                 });
+            LerpWalk(target, brush, placement, strength, o);
             break;
         }
     }

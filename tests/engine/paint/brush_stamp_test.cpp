@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 using namespace engine;
@@ -155,3 +158,84 @@ TEST(BrushStampTest, PlacementIsAFractionOfTheTargetWidthKeepingTheBrushAspect) 
 }
 
 }  // namespace
+
+namespace {
+
+// A brush of every alpha with no blue: a tint that only lowers blue changes
+// nothing, yet sends the dab through the one-texel-at-a-time blend.
+Image NoBlueBrush(int w, int h, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> byte(0, 255), pick(0, 3);
+    Image b(w, h);
+    for (Color32& p : b.Pixels()) {
+        const int k = pick(rng);  // transparent, opaque and in between, in patches
+        const auto a = static_cast<uint8_t>(k == 0 ? 0 : k == 1 ? 255 : byte(rng));
+        p = {static_cast<uint8_t>(byte(rng)), static_cast<uint8_t>(byte(rng)), 0, a};
+    }
+    return b;
+}
+
+Image Noise(int w, int h, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    Image img(w, h);
+    for (Color32& p : img.Pixels())
+        p = {static_cast<uint8_t>(byte(rng)), static_cast<uint8_t>(byte(rng)),
+             static_cast<uint8_t>(byte(rng)), static_cast<uint8_t>(byte(rng))};
+    return img;
+}
+
+}  // namespace
+
+// The plain brush colour (four texels at a time) and the tinted one (one at a
+// time) give the same texels, at any turn, size, strength and row alignment.
+TEST(BrushStampTest, PlainAndTintedDabsAgreeTexelForTexel) {
+    const Image brush = NoBlueBrush(37, 29, 11);
+    int compared = 0;
+    for (float angle : {0.0f, 17.0f, 90.0f, 133.0f, 270.0f})
+        for (float size : {5.0f, 23.0f, 61.0f})
+            for (float strength : {1.0f, 0.63f, 0.02f})
+                for (float cx : {30.0f, 30.37f, 31.5f, 2.0f}) {
+                    const Image start = Noise(64, 48, 5);
+                    Image plain = start, tinted = start;
+                    const StampPlacement at{{cx, 20.25f}, {size, size * 29.0f / 37.0f}, angle};
+                    StampParams params;
+                    params.strength = strength;
+                    Stamp(plain, brush, at, params);
+                    params.tint = {255, 255, 254, 255};
+                    Stamp(tinted, brush, at, params);
+                    ASSERT_EQ(plain.Pixels().size(), tinted.Pixels().size());
+                    for (size_t i = 0; i < plain.Pixels().size(); ++i)
+                        ASSERT_EQ(plain.Pixels()[i], tinted.Pixels()[i])
+                            << "texel " << i << " angle " << angle << " size " << size
+                            << " strength " << strength << " x " << cx;
+                    compared += !std::ranges::equal(plain.Pixels(), start.Pixels());
+                }
+    EXPECT_GT(compared, 0);
+}
+
+// Restoring toward a one-colour original is painting that colour.
+TEST(BrushStampTest, RestoreMatchesPaintingTheOriginalColour) {
+    Image brush = NoBlueBrush(31, 31, 12);
+    for (Color32& p : brush.Pixels()) p = {70, 140, 0, p.a};
+    const Image original(64, 48, {70, 140, 0, 255});
+    for (float angle : {0.0f, 41.0f, 200.0f})
+        for (float strength : {1.0f, 0.4f}) {
+            // Opaque texels: over a clear one, colour is laid by straight alpha instead.
+            Image restored = Noise(64, 48, 8);
+            for (Color32& p : restored.Pixels()) p.a = 255;
+            Image painted = restored;
+            const StampPlacement at{{33.3f, 22.0f}, {40.0f, 40.0f}, angle};
+            StampParams params;
+            params.strength = strength;
+            params.tint = {255, 255, 254, 255};
+            Stamp(painted, brush, at, params);
+            params.mode = StampMode::Restore;
+            params.original = &original;
+            Stamp(restored, brush, at, params);
+            int differing = 0;
+            for (size_t k = 0; k < restored.Pixels().size(); ++k)
+                differing += restored.Pixels()[k] != painted.Pixels()[k];
+            EXPECT_EQ(differing, 0) << "angle " << angle << " strength " << strength;
+        }
+}
