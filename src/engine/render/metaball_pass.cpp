@@ -14,6 +14,12 @@
 
 namespace engine {
 
+namespace {
+// Screen pixels the composite reads the field's slope over (1.5 texels of a
+// field at 35 % of the screen, which the surface's light was tuned on).
+constexpr float SLOPE_SPAN_PIXELS = 1.5f / 0.35f;
+}  // namespace
+
 void MetaballComposite::Collect(DrawList& list, const CameraView& view) {
     Material* material = GetSharedMaterial().get();
     if (!material || !blobs) return;
@@ -118,7 +124,11 @@ void MetaballPass::FitTarget() {
     target_->name = "LiquidField";
     liquidCamera_->targetTexture = target_;
     compositeMaterial->SetMainTexture(target_);
-    compositeMaterial->SetVector("_MainTex_TexelSize", {1.0f / w, 1.0f / h, w, h});
+    // The slope is read over the same span of screen pixels at any field
+    // size, so the surface's light does not change with the resolution.
+    const float span = SLOPE_SPAN_PIXELS;
+    compositeMaterial->SetVector("_SlopeStep", {span / std::max(1, camera_->PixelWidth()),
+                                                span / std::max(1, camera_->PixelHeight()), 0, 0});
 }
 
 }  // namespace engine
