@@ -25,19 +25,10 @@ void MetaballComposite::Collect(DrawList& list, const CameraView& view) {
     if (!material || !blobs) return;
     // The screen box around every blob's reach: the composite's pixels are
     // the pass's main cost on a phone, so it covers only where liquid can be.
-    auto* registry = World::Current().FindSystem<MetaballRegistry>();
-    if (!registry) return;
-    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    for (Metaball* ball : registry->Balls()) {
-        const int layer = ball->gameObject().GetLayer();
-        bool mapped = false;
-        for (const auto& entry : blobs->layers) mapped |= entry.layer == layer && entry.material;
-        if (!mapped) continue;
-        const glm::vec3 c = ball->transform().GetPosition();
-        const float s = ball->radius * blobs->reach;
-        lo = glm::min(lo, c - s);
-        hi = glm::max(hi, c + s);
-    }
+    // The liquid camera draws before this one and leaves the world box of
+    // the blobs it splatted.
+    if (blobs->LastBlobCount() == 0) return;
+    const glm::vec3 lo = blobs->LastLow(), hi = blobs->LastHigh();
     if (lo.x > hi.x) return;
     glm::vec2 ndcLo(1.0f), ndcHi(-1.0f);
     bool behind = false;

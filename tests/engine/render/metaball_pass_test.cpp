@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/render_texture.h"
 
@@ -52,6 +53,77 @@ TEST(MetaballPassTest, SurfaceSlopeSpansTheSameScreenPixelsAtAnyFieldSize) {
         EXPECT_NEAR(look.slopeStep.x * 540.0f, 1.5f / 0.35f, 1e-3f) << scale;
         EXPECT_NEAR(look.slopeStep.y * 960.0f, 1.5f / 0.35f, 1e-3f) << scale;
     }
+}
+
+// A camera at z = -10 looking at two blobs on layer 8, with the pass on it.
+struct LiquidScene {
+    World world;
+    engine::Camera* camera = nullptr;
+    engine::MetaballPass* pass = nullptr;
+    engine::MetaballComposite* composite = nullptr;
+
+    LiquidScene() {
+        world.screen.width = 540;
+        world.screen.height = 960;
+        world.BeginConstruction();
+        auto* o = world.CreateGameObject("Main Camera");
+        o->transform.localPosition = {0, 0, -10};
+        camera = o->AddComponent<engine::Camera>();
+        pass = o->AddComponent<engine::MetaballPass>();
+        pass->layers = {{8, std::make_shared<engine::Material>(engine::MetaballBlobShader())}};
+        for (float x : {-1.0f, 0.5f}) {
+            auto* drop = world.CreateGameObject("Drop");
+            drop->SetLayer(8);
+            drop->transform.localPosition = {x, 0.25f, 0};
+            drop->AddComponent<engine::Metaball>()->radius = 0.2f;
+        }
+        world.EndConstruction();
+        world.Step(1.0 / 60.0);
+        composite = world.FindFirst<engine::MetaballComposite>();
+    }
+
+    engine::CameraView View() const {
+        engine::CameraView view;
+        view.viewProj = camera->ViewProjectionMatrix();
+        view.right = camera->transform().Right();
+        view.up = camera->transform().Up();
+        return view;
+    }
+};
+
+TEST(MetaballPassTest, CompositeCoversWhatTheLiquidCameraSplatted) {
+    LiquidScene scene;
+    ASSERT_NE(scene.composite, nullptr);
+    const engine::CameraView view = scene.View();
+    engine::DrawList list;
+    // Nothing splatted yet: no surface to lay over the picture.
+    scene.composite->Collect(list, view);
+    EXPECT_TRUE(list.items.empty());
+
+    scene.pass->Blobs()->Collect(list, view);
+    ASSERT_EQ(scene.pass->Blobs()->LastBlobCount(), 2);
+    const size_t before = list.vertices.size();
+    scene.composite->Collect(list, view);
+    ASSERT_EQ(list.vertices.size(), before + 4);
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (size_t i = before; i < list.vertices.size(); ++i) {
+        const glm::vec4 clip = view.viewProj * glm::vec4(list.vertices[i].position, 1.0f);
+        lo = glm::min(lo, glm::vec2(clip) / clip.w);
+        hi = glm::max(hi, glm::vec2(clip) / clip.w);
+    }
+    // Every blob's reach on screen lies inside the quad, which stays close to it.
+    const float reach = 0.2f * scene.pass->reach;
+    for (const glm::vec3& p :
+         {glm::vec3(-1.0f - reach, 0.25f - reach, 0), glm::vec3(0.5f + reach, 0.25f + reach, 0)}) {
+        const glm::vec4 clip = view.viewProj * glm::vec4(p, 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        EXPECT_GE(ndc.x, lo.x - 1e-4f);
+        EXPECT_LE(ndc.x, hi.x + 1e-4f);
+        EXPECT_GE(ndc.y, lo.y - 1e-4f);
+        EXPECT_LE(ndc.y, hi.y + 1e-4f);
+    }
+    EXPECT_LT(hi.x - lo.x, 1.0f);
+    EXPECT_LT(hi.y - lo.y, 0.5f);
 }
 
 }  // namespace
