@@ -99,7 +99,8 @@ BENCHMARK(BM_MixingFrame)
 
 // The liquid pass: a camera looking at 500 blobs heaped like the full tub,
 // drawn without the pass (arg 0) or with it, its field target at arg % of
-// the screen (35 is the game's); the difference is the pass. glFinish is
+// the screen (25 is the game's, 35 what it was before the field shrank, at
+// the same look); the difference is the pass. glFinish is
 // inside the timing, so the software rasteriser's work counts (run with
 // LP_NUM_THREADS=0 to keep llvmpipe on this thread on a busy machine).
 void BM_MetaballPass(benchmark::State& state) {
@@ -144,7 +145,7 @@ void BM_MetaballPass(benchmark::State& state) {
     }
     world.reset();
 }
-BENCHMARK(BM_MetaballPass)->Arg(0)->Arg(35)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_MetaballPass)->Arg(0)->Arg(25)->Arg(35)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/render/metaball.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -30,6 +31,8 @@ void MetaballRegistry::Remove(Metaball* ball) {
 
 void MetaballRenderer::Collect(DrawList& list, const CameraView& view) {
     lastBlobs_ = 0;
+    lastLo_ = glm::vec3(std::numeric_limits<float>::max());
+    lastHi_ = glm::vec3(-std::numeric_limits<float>::max());
     auto* registry = World::Current().FindSystem<MetaballRegistry>();
     if (!registry || registry->Balls().empty()) return;
     for (const LayerMaterial& entry : layers) {
@@ -41,6 +44,8 @@ void MetaballRenderer::Collect(DrawList& list, const CameraView& view) {
             if (o.GetLayer() != entry.layer || o.IsDestroying()) continue;
             const glm::vec3 c = ball->transform().GetPosition();
             const float s = ball->radius * reach;
+            lastLo_ = glm::min(lastLo_, c - s);
+            lastHi_ = glm::max(lastHi_, c + s);
             const glm::vec3 r = view.right * s, u = view.up * s;
             list.AddQuad({c - r - u, {-1, -1}, white}, {c - r + u, {-1, 1}, white},
                          {c + r + u, {1, 1}, white}, {c + r - u, {1, -1}, white});

@@ -55,11 +55,15 @@ class MetaballRenderer : public RenderComponent {
 
     void Collect(DrawList& list, const CameraView& view) override;
 
-    // Blobs splatted by the last Collect.
+    // Blobs splatted by the last Collect, and the world box their reach
+    // covers (empty when none).
     int LastBlobCount() const { return lastBlobs_; }
+    const glm::vec3& LastLow() const { return lastLo_; }
+    const glm::vec3& LastHigh() const { return lastHi_; }
 
   private:
     int lastBlobs_ = 0;
+    glm::vec3 lastLo_{0.0f}, lastHi_{0.0f};
 };
 
 // The shaders of the liquid: blob splats into the field target, and the

@@ -14,24 +14,21 @@
 
 namespace engine {
 
+namespace {
+// Screen pixels the composite reads the field's slope over (1.5 texels of a
+// field at 35 % of the screen, which the surface's light was tuned on).
+constexpr float SLOPE_SPAN_PIXELS = 1.5f / 0.35f;
+}  // namespace
+
 void MetaballComposite::Collect(DrawList& list, const CameraView& view) {
     Material* material = GetSharedMaterial().get();
     if (!material || !blobs) return;
     // The screen box around every blob's reach: the composite's pixels are
     // the pass's main cost on a phone, so it covers only where liquid can be.
-    auto* registry = World::Current().FindSystem<MetaballRegistry>();
-    if (!registry) return;
-    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    for (Metaball* ball : registry->Balls()) {
-        const int layer = ball->gameObject().GetLayer();
-        bool mapped = false;
-        for (const auto& entry : blobs->layers) mapped |= entry.layer == layer && entry.material;
-        if (!mapped) continue;
-        const glm::vec3 c = ball->transform().GetPosition();
-        const float s = ball->radius * blobs->reach;
-        lo = glm::min(lo, c - s);
-        hi = glm::max(hi, c + s);
-    }
+    // The liquid camera draws before this one and leaves the world box of
+    // the blobs it splatted.
+    if (blobs->LastBlobCount() == 0) return;
+    const glm::vec3 lo = blobs->LastLow(), hi = blobs->LastHigh();
     if (lo.x > hi.x) return;
     glm::vec2 ndcLo(1.0f), ndcHi(-1.0f);
     bool behind = false;
@@ -118,7 +115,11 @@ void MetaballPass::FitTarget() {
     target_->name = "LiquidField";
     liquidCamera_->targetTexture = target_;
     compositeMaterial->SetMainTexture(target_);
-    compositeMaterial->SetVector("_MainTex_TexelSize", {1.0f / w, 1.0f / h, w, h});
+    // The slope is read over the same span of screen pixels at any field
+    // size, so the surface's light does not change with the resolution.
+    const float span = SLOPE_SPAN_PIXELS;
+    compositeMaterial->SetVector("_SlopeStep", {span / std::max(1, camera_->PixelWidth()),
+                                                span / std::max(1, camera_->PixelHeight()), 0, 0});
 }
 
 }  // namespace engine

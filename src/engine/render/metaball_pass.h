@@ -34,7 +34,7 @@ class MetaballPass : public Component {
     // Layer of the blob renderer, seen by the liquid camera alone (the
     // camera on this object stops drawing it).
     int passLayer = 4;
-    float resolutionScale = 0.35f;  // field target size against the screen
+    float resolutionScale = 0.25f;  // field target size against the screen
     std::vector<MetaballRenderer::LayerMaterial> layers;
     float reach = 2.2f;
     // Made from MetaballCompositeShader() when not set.

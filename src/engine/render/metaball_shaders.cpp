@@ -28,8 +28,9 @@ uniform float _Peak;
 in vec2 v_uv;
 layout(location = 0) out vec4 o_color;
 void main() {
-    float q = 1.0 - dot(v_uv, v_uv);
-    if (q <= 0.0) discard;
+    // Outside the circle w is 0, which the blend leaves unchanged: no
+    // discard, which costs the software rasteriser more than it saves.
+    float q = max(1.0 - dot(v_uv, v_uv), 0.0);
     float w = _Peak * q * q * q;
     o_color = vec4(_Color.rgb * w, w);
 }
@@ -45,7 +46,7 @@ void main() { gl_Position = u_viewProj * vec4(a_position, 1.0); }
 
 const char* COMPOSITE_FRAGMENT = R"(
 uniform sampler2D _MainTex;
-uniform vec4 _MainTex_TexelSize;
+uniform vec4 _SlopeStep;
 uniform vec2 u_screenSize;
 uniform float _Threshold;
 uniform float _Opacity;
@@ -53,7 +54,7 @@ uniform vec4 _HighlightColor;
 layout(location = 0) out vec4 o_color;
 void main() {
     vec2 uv = gl_FragCoord.xy / u_screenSize;
-    vec4 f = texture(_MainTex, uv);
+    vec4 f = textureLod(_MainTex, uv, 0.0);
     float a = f.a;
     float aa = max(fwidth(a), 0.01);
     float edge = smoothstep(_Threshold - aa, _Threshold + aa, a);
@@ -61,17 +62,24 @@ void main() {
     vec3 color = f.rgb / max(a, 0.004);
     // The slope of the field gives the surface a normal: bright on the
     // upper left, a little darker where it curves away at the edges.
-    // (Forward differences over 1.5 field texels: two more reads a pixel.
-    // Screen-pixel derivatives would save them but speckle the surface.)
-    vec2 t = _MainTex_TexelSize.xy * 1.5;
-    float dx = (texture(_MainTex, uv + vec2(t.x, 0.0)).a - a) * 2.0;
-    float dy = (texture(_MainTex, uv + vec2(0.0, t.y)).a - a) * 2.0;
+    // (Forward differences over _SlopeStep, a fixed span of screen pixels
+    // whatever the field's size: two more reads a pixel. Screen-pixel
+    // derivatives would save them but speckle the surface.)
+    vec2 t = _SlopeStep.xy;
+    float dx = (textureLod(_MainTex, uv + vec2(t.x, 0.0), 0.0).a - a) * 2.0;
+    float dy = (textureLod(_MainTex, uv + vec2(0.0, t.y), 0.0).a - a) * 2.0;
     vec3 n = normalize(vec3(-dx * 3.0, -dy * 3.0, 1.0));
     vec3 l = normalize(vec3(-0.45, 0.6, 0.9));
     float diffuse = 0.78 + 0.22 * max(dot(n, l), 0.0);
     float depth = smoothstep(_Threshold, min(_Threshold + 0.35, 1.0), a);
     color *= diffuse * mix(0.82, 1.0, depth);
-    float spec = pow(max(dot(reflect(-l, n), vec3(0.0, 0.0, 1.0)), 0.0), 18.0);
+    // The highlight's power of 18 by squarings (pow is an exp and a log).
+    float s2 = max(dot(reflect(-l, n), vec3(0.0, 0.0, 1.0)), 0.0);
+    s2 *= s2;
+    float s16 = s2 * s2;
+    s16 *= s16;
+    s16 *= s16;
+    float spec = s16 * s2;
     color += _HighlightColor.rgb * spec * _HighlightColor.a;
     float rim = (1.0 - depth) * 0.25;
     color += vec3(rim);
@@ -96,7 +104,7 @@ std::shared_ptr<Shader> MetaballCompositeShader() {
         RenderState{BlendMode::AlphaBlend, false, false, CullMode::Off,
                     RenderQueue::TRANSPARENT - 10},
         std::vector<ShaderProperty>{{"_MainTex", DefaultTexture::Clear},
-                                    {"_MainTex_TexelSize", glm::vec4(1.0f / 256, 1.0f / 256, 0, 0)},
+                                    {"_SlopeStep", glm::vec4(1.5f / 256, 1.5f / 256, 0, 0)},
                                     {"_Threshold", 0.45f},
                                     {"_Opacity", 0.86f},
                                     {"_HighlightColor", Color(1, 1, 1, 0.55f)}}));
