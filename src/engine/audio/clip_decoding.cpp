@@ -72,6 +72,11 @@ std::optional<Decoded> DecodeWav(const std::string& name, std::span<const uint8_
         Log::Warning("Audio clip '" + name + "' couldn't be read: " + SDL_GetError());
         return std::nullopt;
     }
+    if (length == 0) {
+        SDL_FreeWAV(buffer);
+        Log::Warning("Audio clip '" + name + "' couldn't be read: its WAV data chunk is empty");
+        return std::nullopt;
+    }
     Decoded out;
     out.sampleRate = wavFormat.freq;
     out.channels = std::min<int>(wavFormat.channels, 2);
