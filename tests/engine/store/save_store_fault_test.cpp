@@ -34,6 +34,8 @@ class Unprivileged {
         [[maybe_unused]] int a = seteuid(0);
         [[maybe_unused]] int b = setegid(0);
     }
+    // False when running as root and the switch failed: mode bits mean nothing then.
+    bool Effective() const { return active_ || geteuid() != 0; }
     Unprivileged(const Unprivileged&) = delete;
     Unprivileged& operator=(const Unprivileged&) = delete;
 
@@ -109,6 +111,7 @@ TEST_F(SaveStoreFaultTest, ReadOnlyFolderShowsTheSavedLevelAndPlaysOnInMemory) {
                               fs::perms::others_exec);
     {
         Unprivileged user;
+        if (!user.Effective()) GTEST_SKIP() << "root without a user to switch to";
         SaveStore store(dir_);
         ExpectReadOnlyPlay(store, "cannot write in");
     }
@@ -122,6 +125,7 @@ TEST_F(SaveStoreFaultTest, ReadOnlyFileShowsTheSavedLevelAndPlaysOnInMemory) {
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     {
         Unprivileged user;
+        if (!user.Effective()) GTEST_SKIP() << "root without a user to switch to";
         SaveStore store(dir_);
         ExpectReadOnlyPlay(store, "is read-only");
     }
