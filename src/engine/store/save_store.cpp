@@ -307,6 +307,11 @@ struct SaveStore::Impl {
                     return;
                 }
                 present = false;
+            } catch (const SaveStoreError& e) {
+                // Not even readable (no permission, a lock that won't clear): the
+                // file stays as it is and nothing is written over it.
+                TurnSavingOff(e.what());
+                return;
             }
         }
         std::string problem = "another copy of the game is using " + folder.string() +

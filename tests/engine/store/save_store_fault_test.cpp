@@ -132,6 +132,25 @@ TEST_F(SaveStoreFaultTest, ReadOnlyFileShowsTheSavedLevelAndPlaysOnInMemory) {
     EXPECT_EQ(SaveStore(dir_).Load("level"), "42");
 }
 
+TEST_F(SaveStoreFaultTest, FileThatCanNotBeReadIsLeftAloneAndNothingIsSaved) {
+    SaveLevel42();
+    const std::string original = ReadFile(dir_ / "save.db");
+    fs::permissions(dir_ / "save.db", fs::perms::none);
+    {
+        Unprivileged user;
+        if (!user.Effective()) GTEST_SKIP() << "root without a user to switch to";
+        LogCapture log;
+        SaveStore store(dir_);
+        store.Save("level", "1");
+        EXPECT_TRUE(store.IsSavingOff());
+        EXPECT_EQ(store.Load("level"), "1");
+        EXPECT_EQ(log.Count(LogType::Error), 1);
+    }
+    fs::permissions(dir_ / "save.db", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFile(dir_ / "save.db"), original);
+    EXPECT_TRUE(MovedAside().empty());
+}
+
 TEST_F(SaveStoreFaultTest, FullDiskTurnsSavingOffAtTheFailedWrite) {
     SaveLevel42();
     SaveStore store(dir_);
