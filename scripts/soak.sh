@@ -24,12 +24,13 @@ build/asan/src/washday --headless --seed 7 --data-dir "$WORK/asan" --autoplay "$
 reports=$(grep -c 'ERROR: AddressSanitizer\|ERROR: LeakSanitizer\|runtime error:' "$WORK/asan.err" || true)
 echo "soak asan: $VISITS visits, exit $status, $reports sanitizer reports, $(( $(date +%s) - start )) s;" \
   "$(grep '^autoplay' "$WORK/asan.out" || echo 'no autoplay line')"
-[ "$reports" -eq 0 ] && [ "$status" -eq 0 ] || { tail -30 "$WORK/asan.err" >&2; exit 1; }
+if [ "$reports" -ne 0 ] || [ "$status" -ne 0 ]; then tail -30 "$WORK/asan.err" >&2; exit 1; fi
 
 start=$(date +%s)
 python3 - "$VISITS" "$WORK/release" <<'PY'
 import subprocess, sys
 visits, data = int(sys.argv[1]), sys.argv[2]
+first = min(100, visits)
 proc = subprocess.Popen(["build/release/src/washday", "--headless", "--seed", "7",
                          "--data-dir", data, "--autoplay", str(visits)],
                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
@@ -43,15 +44,15 @@ done = ""
 for line in proc.stdout:
     if line.startswith("visit "):
         n = int(line.split()[1])
-        if n in (100, visits):
+        if n in (first, visits):
             rss[n] = rss_kib()
     if line.startswith("autoplay"):
         done = line.strip()
 proc.wait()
-if 100 not in rss or visits not in rss:
+if first not in rss or visits not in rss:
     sys.exit(f"soak release: missing samples {rss}, {done}, exit {proc.returncode}")
-growth = (rss[visits] - rss[100]) / rss[100] * 100
-print(f"soak release: RSS {rss[100] / 1024:.1f} MiB after visit 100, "
+growth = (rss[visits] - rss[first]) / rss[first] * 100
+print(f"soak release: RSS {rss[first] / 1024:.1f} MiB after visit {first}, "
       f"{rss[visits] / 1024:.1f} MiB after visit {visits} ({growth:+.2f} %); {done}")
 sys.exit(0 if abs(growth) <= 5 and proc.returncode == 0 else 1)
 PY

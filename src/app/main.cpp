@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const CommandLine& options = parsed.options;
+    if (CommandLineProblem problem = CheckCommandLine(options); !problem.error.empty()) {
+        std::fprintf(stderr, "washday: %s\n", problem.error.c_str());
+        return problem.exitCode;
+    }
 
     if (!options.logLevel.empty()) engine::Log::LockFilter(LevelFromName(options.logLevel));
     if (options.seed)
@@ -97,7 +101,8 @@ int main(int argc, char** argv) {
     engine::RunLoop(world, *platform, options.frames, options.frameStats ? &frameTimes : nullptr);
     if (options.frameStats) std::fprintf(stderr, "%s\n", frameTimes.Summary().c_str());
     if (!options.screenshot.empty() && !platform->SaveScreenshot(world, options.screenshot)) {
-        engine::Log::Error("No frame to write to " + options.screenshot);
+        engine::Log::Error("The screenshot " + options.screenshot + " could not be written");
+        return 1;
     }
     return world.ExitCode();
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/records/csv_parser.h"
+#include "core/records/stage_table_loader.h"
 #include "core/sound_options.h"
 #include "engine/assets/assets.h"
 #include "engine/core/world.h"
@@ -13,13 +13,12 @@
 namespace {
 
 template <class Row>
-const std::vector<Row>* LoadTable(std::optional<std::vector<Row>>& cache, const char* asset) {
+const std::vector<Row>* LoadTable(std::optional<std::vector<Row>>& cache, const char* asset,
+                                  int gameType) {
     if (!cache) {
-        // A table that isn't shipped (a mini-game not in this build) is simply empty.
-        if (!engine::Assets::Exists(asset)) return nullptr;
-        auto text = engine::Assets::LoadText(asset);
-        if (!text) return nullptr;
-        auto rows = CsvParser::Parse<Row>(*text);
+        const engine::World* world = engine::World::TryCurrent();
+        const bool shipped = world && world->HasScene(AppManager::SceneNameOf(gameType));
+        auto rows = StageTableLoader::Load<Row>(asset, shipped);
         if (!rows) return nullptr;
         cache = std::move(*rows);
     }
@@ -180,17 +179,17 @@ void AppManager::GoTotGameScene(GameType gameType) {
 }
 
 const std::vector<MasterGame1StageData>* AppManager::GetMasterGame1StageDataList() {
-    return LoadTable(game1StageList, "MasterData/Game1Stage");
+    return LoadTable(game1StageList, "MasterData/Game1Stage", 1);
 }
 const std::vector<MasterGame2StageData>* AppManager::GetMasterGame2StageDataList() {
-    return LoadTable(game2StageList, "MasterData/Game2Stage");
+    return LoadTable(game2StageList, "MasterData/Game2Stage", 2);
 }
 const std::vector<MasterGame3StageData>* AppManager::GetMasterGame3StageDataList() {
-    return LoadTable(game3StageList, "MasterData/Game3Stage");
+    return LoadTable(game3StageList, "MasterData/Game3Stage", 3);
 }
 const std::vector<MasterGame4StageData>* AppManager::GetMasterGame4StageDataList() {
-    return LoadTable(game4StageList, "MasterData/Game4Stage");
+    return LoadTable(game4StageList, "MasterData/Game4Stage", 4);
 }
 const std::vector<MasterGame5StageData>* AppManager::GetMasterGame5StageDataList() {
-    return LoadTable(game5StageList, "MasterData/Game5Stage");
+    return LoadTable(game5StageList, "MasterData/Game5Stage", 5);
 }

@@ -1,6 +1,11 @@
 #include "core/command_line.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 
 namespace {
 template <class T>
@@ -76,4 +81,34 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     return r;
+}
+
+CommandLineProblem CheckCommandLine(const CommandLine& o) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (o.scene == "Main")
+        return {
+            "--scene Main: \"Main\" is the boot scene and always runs first; name the "
+            "scene to show after it, or leave --scene out for the title",
+            2};
+    if (!o.assetsDir.empty() && !fs::is_directory(o.assetsDir, ec))
+        return {"--assets " + o.assetsDir + ": " +
+                    (fs::exists(o.assetsDir, ec) ? "not a folder" : "no such folder"),
+                2};
+    if (!o.screenshot.empty()) {
+        const fs::path path(o.screenshot);
+        fs::path folder = path.parent_path();
+        if (folder.empty()) folder = ".";
+        std::string reason;
+        if (fs::is_directory(path, ec))
+            reason = "it is a folder";
+        else if (!fs::is_directory(folder, ec))
+            reason = "the folder " + folder.string() + " does not exist";
+        else if (::access(folder.c_str(), W_OK) != 0)
+            reason = "the folder " + folder.string() + " can't be written: " + std::strerror(errno);
+        else if (o.headless)
+            reason = "a headless run draws no frame (run with a window, e.g. under xvfb-run)";
+        if (!reason.empty()) return {"--screenshot " + o.screenshot + ": " + reason, 1};
+    }
+    return {};
 }

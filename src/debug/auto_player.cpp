@@ -5,6 +5,7 @@
 
 #include "core/app_manager.h"
 #include "engine/input/input.h"
+#include "engine/store/save_store.h"
 #include "engine/time/time.h"
 
 namespace {
@@ -101,8 +102,18 @@ void AutoPlayer::Finish() {
         app->LoadSaveData();
         level = app->CurrentLevel();
     }
-    std::cout << "autoplay done: " << visitsDone << " visits, level " << level << std::endl;
-    engine::World::Current().Quit(0);
+    // A level that never reached the disk is not reported as if it had.
+    engine::SaveStore& store = engine::SaveStore::Default();
+    if (store.IsSavingOff()) {
+        std::cout << "autoplay done: " << visitsDone << " visits, level " << level
+                  << " (not saved: " << store.FailedSaveCount()
+                  << " saves failed, saving is off: " << store.SavingOffReason() << ")"
+                  << std::endl;
+        engine::World::Current().Quit(1);
+    } else {
+        std::cout << "autoplay done: " << visitsDone << " visits, level " << level << std::endl;
+        engine::World::Current().Quit(0);
+    }
     SetEnabled(false);
 }
 

@@ -29,9 +29,11 @@ class CsvParser {
     // a field has no header cell ("Invalid Column Name: T.field" logged) or no
     // data row remains. A cell that does not convert logs "Invalid Column Value:
     // T.field\n[reason]" and leaves that field at its default; a row too short
-    // for the header's columns is logged and left out.
+    // for the header's columns, or one where no cell converted, is logged and
+    // left out. With a source (the file's name) every message starts with it
+    // and the line number: "MasterData/Game1Stage.csv line 4: Invalid ...".
     template <class T>
-    static std::optional<std::vector<T>> Parse(std::string_view csv);
+    static std::optional<std::vector<T>> Parse(std::string_view csv, std::string_view source = {});
 
     // Lines as the parser reads them: a final line ending adds no empty line.
     static std::vector<std::string_view> SplitLines(std::string_view text);
@@ -94,7 +96,7 @@ std::optional<std::string> CsvParser::ConvertCell(std::string_view cell, F& out)
 }
 
 template <class T>
-std::optional<std::vector<T>> CsvParser::Parse(std::string_view csv) {
+std::optional<std::vector<T>> CsvParser::Parse(std::string_view csv, std::string_view source) {
     static_assert(record_fields::IS_DESCRIBED<T>,
                   "declare the record's fields with BOOST_DESCRIBE_STRUCT");
     using Fields = record_fields::Fields<T>;
@@ -102,6 +104,10 @@ std::optional<std::vector<T>> CsvParser::Parse(std::string_view csv) {
 
     const std::vector<std::string_view> lines = SplitLines(csv);
     if (lines.empty()) return std::nullopt;
+    auto where = [&](size_t line) {
+        if (source.empty()) return std::string();
+        return line == 0 ? fmt::format("{}: ", source) : fmt::format("{} line {}: ", source, line);
+    };
 
     // Header search: each field is looked for from the row where the previous
     // one was found; the row of the last field is the header row.
@@ -125,8 +131,8 @@ std::optional<std::vector<T>> CsvParser::Parse(std::string_view csv) {
                 return;
             }
             if (++row == lines.size()) {
-                engine::Log::Error(fmt::format("Invalid Column Name: {0}.{1}",
-                                               record_fields::SimpleName<T>(), name));
+                engine::Log::Error(where(0) + fmt::format("Invalid Column Name: {0}.{1}",
+                                                          record_fields::SimpleName<T>(), name));
                 missing = true;
                 return;
             }
@@ -142,21 +148,35 @@ std::optional<std::vector<T>> CsvParser::Parse(std::string_view csv) {
     for (size_t r = row + 1; r < lines.size(); ++r) {
         SplitCells(lines[r], cells);
         if (cells.size() < needed) {
-            engine::Log::Error(fmt::format("Invalid Row: {0} line {1} has {2} cells, {3} needed",
+            engine::Log::Error(where(r + 1) +
+                               fmt::format("Invalid Row: {0} line {1} has {2} cells, {3} needed",
                                            record_fields::SimpleName<T>(), r + 1, cells.size(),
                                            needed));
             continue;
         }
         T& record = result.emplace_back();
-        size_t i = 0;
+        size_t i = 0, read = 0, failed = 0;
         boost::mp11::mp_for_each<Fields>([&](auto member) {
             const std::string_view cell = cells[columns[i++]];
             if (cell.empty()) return;
-            if (auto error = ConvertCell(cell, record.*member.pointer))
-                engine::Log::Error(fmt::format("Invalid Column Value: {0}.{1}\n[{2}]",
+            if (auto error = ConvertCell(cell, record.*member.pointer)) {
+                ++failed;
+                engine::Log::Error(where(r + 1) +
+                                   fmt::format("Invalid Column Value: {0}.{1}\n[{2}]",
                                                record_fields::SimpleName<T>(), member.name,
                                                *error));
+            } else {
+                ++read;
+            }
         });
+        // A row with nothing readable would play as a stage 0 for every level 0.
+        if (failed > 0 && read == 0) {
+            engine::Log::Error(
+                where(r + 1) +
+                fmt::format("Invalid Row: {0} line {1} has no readable cell; left out",
+                            record_fields::SimpleName<T>(), r + 1));
+            result.pop_back();
+        }
     }
     if (result.empty()) return std::nullopt;
     return result;

@@ -8,6 +8,7 @@
 // its values. Main thread only.
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,12 +44,17 @@ class FileStorageObject {
     FileStorageObject(const FileStorageObject&) = default;
     FileStorageObject& operator=(const FileStorageObject&) = default;
 
-    // Writes the record's JSON under FileName; false on a store error, which
-    // is logged and reported to the save-failure listener.
+    // Writes the record's JSON under FileName. False (logged, and reported to
+    // the save-failure listener) on a store error, and false while the store's
+    // saving is off: the text then lives in memory only, so later loads this
+    // run still see it.
     bool Save() {
         try {
-            engine::SaveStore::Default().Save(FileName, record_fields::ToJson(Self()).dump());
-            return true;
+            auto& store = engine::SaveStore::Default();
+            store.Save(FileName, record_fields::ToJson(Self()).dump());
+            if (!store.IsSavingOff()) return true;
+            ReportSaveFailure();  // kept in memory only; the player is told
+            return false;
         } catch (const std::exception& e) {
             engine::Log::Error(e.what());
             ReportSaveFailure();
@@ -59,10 +65,13 @@ class FileStorageObject {
     // Replaces the declared fields with the stored ones. False without a log
     // when nothing is stored; false with a logged error (or, for records that
     // enable IsReset, a deletion) when the text cannot be read. Either way the
-    // object keeps its values unless the whole record was read.
+    // object keeps its values unless the whole record was read. An unreadable
+    // text is first copied under the side key FileName + ".unreadable" (or a
+    // numbered one when that holds another text), so the next Save can't lose it.
     bool Load() {
+        std::optional<std::string> text;
         try {
-            const auto text = engine::SaveStore::Default().Load(FileName);
+            text = engine::SaveStore::Default().Load(FileName);
             if (!text) return false;
             T parsed;
             record_fields::FromJson(record_fields::Json::parse(*text), parsed);
@@ -70,13 +79,17 @@ class FileStorageObject {
                 [&](auto member) { Self().*member.pointer = parsed.*member.pointer; });
             return true;
         } catch (const std::exception& e) {
-            if (IsReset())
+            if (IsReset()) {
                 Delete();
-            else
+            } else {
                 engine::Log::Error(e.what());
+                if (text) KeepUnreadable(*text);
+            }
             return false;
         }
     }
+
+    static constexpr std::string_view UNREADABLE_SUFFIX = ".unreadable";
 
     // Removes the record's key from the store.
     void Delete() {
@@ -103,6 +116,25 @@ class FileStorageObject {
     virtual bool IsReset() { return false; }
 
   private:
+    void KeepUnreadable(const std::string& text) const {
+        try {
+            auto& store = engine::SaveStore::Default();
+            const std::string side = FileName + std::string(UNREADABLE_SUFFIX);
+            std::string key = side;
+            for (int n = 1;; ++n) {
+                const auto kept = store.Load(key);
+                if (kept == text) return;
+                if (!kept) break;
+                key = side + "-" + std::to_string(n);
+            }
+            store.Save(key, text);
+            engine::Log::Warning(record_fields::SimpleName<T>() +
+                                 ": the unreadable stored text is kept under the key " + key);
+        } catch (const std::exception& e) {
+            engine::Log::Error(e.what());
+        }
+    }
+
     T& Self() { return static_cast<T&>(*this); }
     const T& Self() const { return static_cast<const T&>(*this); }
 

@@ -8,6 +8,7 @@
 #include <boost/describe/members.hpp>
 #include <boost/describe/modifiers.hpp>
 #include <boost/mp11/algorithm.hpp>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -63,15 +64,29 @@ Json FieldToJson(const F& value) {
                              json.type_name());
 }
 
-// Strict reading: a field takes only a JSON value of its own kind, and whole
-// numbers must fit the field, so a damaged record fails instead of loading
-// wrapped-around values.
+// Careful reading: a field takes a JSON value of its own kind, or one near
+// enough to mean the same (a whole-number float such as 42.0 for an integer,
+// 0 or 1 for a flag, as other writers produce them). Whole numbers must fit the
+// field, so a damaged record fails instead of loading wrapped-around values.
 template <class F>
 void FieldFromJson(const Json& json, F& out, std::string_view field) {
     if constexpr (std::is_same_v<F, bool>) {
+        if (json.is_number_integer() && (json == 0 || json == 1)) {
+            out = json == 1;
+            return;
+        }
         if (!json.is_boolean()) Mismatch(field, "true or false", json);
         out = json.get<bool>();
     } else if constexpr (std::is_integral_v<F>) {
+        if (json.is_number_float()) {
+            const double v = json.get<double>();
+            if (!std::isfinite(v) || v != std::trunc(v)) Mismatch(field, "a whole number", json);
+            if (v < static_cast<double>(std::numeric_limits<F>::min()) ||
+                v > static_cast<double>(std::numeric_limits<F>::max()))
+                throw std::runtime_error(std::string(field) + ": number out of range");
+            out = static_cast<F>(v);
+            return;
+        }
         if (!json.is_number_integer()) Mismatch(field, "a whole number", json);
         if (json.is_number_unsigned()) {
             const auto v = json.get<uint64_t>();

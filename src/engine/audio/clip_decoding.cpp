@@ -62,7 +62,37 @@ bool IsOgg(std::span<const uint8_t> bytes) {
     return StartsWith(bytes, 0, "OggS");
 }
 
-std::optional<Decoded> DecodeWav(const std::string& name, std::span<const uint8_t> bytes) {
+namespace {
+
+// A RIFF chunk that claims more bytes than the file holds (a damaged or cut
+// file) would make SDL allocate all it claims, gigabytes for a few hundred
+// bytes: such claims are cut down to what is there, in a copy.
+std::span<const uint8_t> BoundChunkSizes(std::span<const uint8_t> bytes,
+                                         std::vector<uint8_t>& mended) {
+    auto claim = [&](size_t at, size_t there) {
+        if (LittleEndian(bytes.data() + at, 4) <= there) return;
+        if (mended.empty()) mended.assign(bytes.begin(), bytes.end());
+        for (int i = 0; i < 4; ++i) mended[at + i] = static_cast<uint8_t>(there >> (8 * i));
+    };
+    if (bytes.size() < 12) return bytes;
+    claim(4, bytes.size() - 8);
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const uint64_t size = LittleEndian(bytes.data() + at + 4, 4);
+        const size_t left = bytes.size() - at - 8;
+        if (size > left) {
+            claim(at + 4, left);
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return mended.empty() ? bytes : std::span<const uint8_t>(mended);
+}
+
+}  // namespace
+
+std::optional<Decoded> DecodeWav(const std::string& name, std::span<const uint8_t> original) {
+    std::vector<uint8_t> mended;
+    const std::span<const uint8_t> bytes = BoundChunkSizes(original, mended);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return std::nullopt;
     SDL_AudioSpec wavFormat{};
@@ -70,6 +100,11 @@ std::optional<Decoded> DecodeWav(const std::string& name, std::span<const uint8_
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
         Log::Warning("Audio clip '" + name + "' couldn't be read: " + SDL_GetError());
+        return std::nullopt;
+    }
+    if (length == 0) {
+        SDL_FreeWAV(buffer);
+        Log::Warning("Audio clip '" + name + "' couldn't be read: its WAV data chunk is empty");
         return std::nullopt;
     }
     Decoded out;

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "engine/assets/assets.h"
@@ -111,23 +114,62 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, std::string n
     return font;
 }
 
+namespace {
+// Fonts a Debian (or Android) system ships, tried in order when a font asset
+// is missing or broken, so labels still show.
+constexpr const char* SYSTEM_FONTS[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+    "/usr/share/fonts/truetype/freefont/FreeSansBold.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSans-Bold.ttf",
+    "/system/fonts/Roboto-Regular.ttf",
+};
+
+std::shared_ptr<Font> SystemFont() {
+    static const std::shared_ptr<Font> font = []() -> std::shared_ptr<Font> {
+        for (const char* path : SYSTEM_FONTS) {
+            std::ifstream in(path, std::ios::binary);
+            if (!in) continue;
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+            const std::string name = std::filesystem::path(path).filename().string();
+            if (auto f = Font::FromMemory(std::move(bytes), name)) return f;
+        }
+        return nullptr;
+    }();
+    return font;
+}
+}  // namespace
+
 std::shared_ptr<Font> Font::Load(std::string_view assetPath) {
     static std::map<std::string, std::weak_ptr<Font>, std::less<>> cache;
+    // Assets that failed, with the font used instead: each is reported once.
+    static std::map<std::string, std::shared_ptr<Font>, std::less<>> failed;
+    if (auto it = failed.find(assetPath); it != failed.end()) return it->second;
     auto it = cache.find(assetPath);
     if (it != cache.end())
         if (auto f = it->second.lock()) return f;
-    auto bytes = Assets::LoadBytes(assetPath);
-    if (!bytes) return nullptr;
     std::string n(assetPath);
     auto slash = n.find_last_of('/');
-    auto font = FromMemory(std::move(*bytes), slash == std::string::npos ? n : n.substr(slash + 1));
-    if (font) cache[std::string(assetPath)] = font;
-    return font;
+    std::shared_ptr<Font> font;
+    if (auto bytes = Assets::LoadBytes(assetPath))
+        font = FromMemory(std::move(*bytes), slash == std::string::npos ? n : n.substr(slash + 1));
+    if (font) {
+        cache[n] = font;
+        return font;
+    }
+    std::shared_ptr<Font> fallback = SystemFont();
+    Log::Error("Font " + n + " can't be used; " +
+               (fallback ? "text uses the system font " + fallback->Name()
+                         : std::string("no system font was found either, so text stays blank")));
+    failed[n] = fallback;
+    return fallback;
 }
 
 std::shared_ptr<Font> Font::Default() {
-    static std::shared_ptr<Font> font;
-    if (!font) font = Load("Fonts/DejaVuSans-Bold");
+    static std::shared_ptr<Font> font = Load("Fonts/DejaVuSans-Bold");
     return font;
 }
 

@@ -35,7 +35,10 @@ class Font {
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // From the asset store ("Fonts/DejaVuSans-Bold"), cached by path; null when missing.
+    // From the asset store ("Fonts/DejaVuSans-Bold"), cached by path. A missing
+    // or unreadable asset is reported once and remembered, and a font the
+    // system ships (DejaVu, Liberation, FreeFont, Noto) is used instead; null
+    // only when there is none either.
     static std::shared_ptr<Font> Load(std::string_view assetPath);
     static std::shared_ptr<Font> FromMemory(std::vector<uint8_t> bytes, std::string name);
     // The game's font ("Fonts/DejaVuSans-Bold").

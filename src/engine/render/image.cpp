@@ -7,6 +7,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string>
+
+#include "engine/log/log.h"
 
 namespace engine {
 
@@ -133,9 +136,27 @@ Image Image::FlippedVertically() const {
     return out;
 }
 
+namespace {
+// Pictures larger than this are refused before decoding: a damaged header can
+// claim gigapixels in a few bytes, and the decoder would allocate them.
+constexpr int64_t MAX_PICTURE_SIDE = 16384;
+constexpr int64_t MAX_PICTURE_PIXELS = 64 << 20;
+
+bool TooLarge(int w, int h) {
+    return w > MAX_PICTURE_SIDE || h > MAX_PICTURE_SIDE ||
+           static_cast<int64_t>(w) * h > MAX_PICTURE_PIXELS;
+}
+}  // namespace
+
 std::optional<Image> Image::Decode(std::span<const uint8_t> fileBytes) {
     g_decodes.fetch_add(1, std::memory_order_relaxed);
     int w = 0, h = 0, n = 0;
+    if (stbi_info_from_memory(fileBytes.data(), static_cast<int>(fileBytes.size()), &w, &h, &n) &&
+        TooLarge(w, h)) {
+        Log::Warning("Picture refused: it claims " + std::to_string(w) + " x " + std::to_string(h) +
+                     " pixels");
+        return std::nullopt;
+    }
     stbi_uc* data =
         stbi_load_from_memory(fileBytes.data(), static_cast<int>(fileBytes.size()), &w, &h, &n, 4);
     if (!data) return std::nullopt;
@@ -151,6 +172,11 @@ std::optional<Image> Image::Decode(std::span<const uint8_t> fileBytes) {
 std::optional<Image> Image::LoadFile(const std::filesystem::path& path) {
     g_decodes.fetch_add(1, std::memory_order_relaxed);
     int w = 0, h = 0, n = 0;
+    if (stbi_info(path.string().c_str(), &w, &h, &n) && TooLarge(w, h)) {
+        Log::Warning("Picture refused: " + path.string() + " claims " + std::to_string(w) + " x " +
+                     std::to_string(h) + " pixels");
+        return std::nullopt;
+    }
     stbi_uc* data = stbi_load(path.string().c_str(), &w, &h, &n, 4);
     if (!data) return std::nullopt;
     Image img(w, h);

@@ -186,48 +186,70 @@ TextLayout TextLayout::Build(Font& font, std::span<const TextRun> runs,
     const float top = r.YMax() - settings.margins.top;
     float y = row == 0 ? top : row == 1 ? top - (innerH - total) * 0.5f : top - (innerH - total);
 
-    std::vector<LaidGlyph> fills, outlines;
+    // Looking a glyph up may empty a full atlas, which makes the uvs of quads
+    // placed before it stale. Glyph data is copied at once (the atlas's own
+    // entries die with it); when the atlas was emptied the lines are placed once
+    // more, and quads still stale after that (a text larger than the atlas)
+    // are left out rather than drawn from someone else's pixels.
+    struct Placed {
+        LaidGlyph quad;
+        uint64_t generation;  // the atlas's, right after the quad's glyph was looked up
+    };
+    std::vector<Placed> fills, outlines;
     const int outlinePx = static_cast<int>(std::lround(settings.outline));
     float minX = 1e30f, maxX = -1e30f;
     const float topY = y;
-    for (const Line& l : lines) {
-        float baseline = y - l.ascender;
-        float x = col == 0   ? left
-                  : col == 1 ? left + (innerW - l.width) * 0.5f
-                             : left + innerW - l.width;
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x + l.width);
-        for (size_t i = l.begin; i < l.end; ++i) {
-            const Char& c = chars[i];
-            int px = PixelSize(c.size);
-            float s = c.size / px;
-            if (i > l.begin && chars[i - 1].size == c.size)
-                x += font.Kerning(chars[i - 1].cp, c.cp, px) * s;
-            const Font::Glyph* g = font.GetGlyph(c.cp, px);
-            if (!g) continue;
-            if (g->size.x > 0) {
-                glm::vec2 mn{x + g->offset.x * s, baseline + g->offset.y * s};
-                fills.push_back({mn, mn + g->size * s, g->uv, c.color});
-                if (outlinePx > 0)
-                    if (const Font::Glyph* o = font.GetGlyph(c.cp, px, outlinePx);
-                        o && o->size.x > 0) {
-                        glm::vec2 omn{x + o->offset.x * s, baseline + o->offset.y * s};
-                        Color oc = settings.outlineColor;
-                        oc.a *= c.color.a;
-                        outlines.push_back({omn, omn + o->size * s, o->uv, oc});
-                    }
+    for (int pass = 0; pass < 2; ++pass) {
+        const uint64_t startGeneration = font.AtlasGeneration();
+        fills.clear();
+        outlines.clear();
+        minX = 1e30f;
+        maxX = -1e30f;
+        y = topY;
+        for (const Line& l : lines) {
+            float baseline = y - l.ascender;
+            float x = col == 0   ? left
+                      : col == 1 ? left + (innerW - l.width) * 0.5f
+                                 : left + innerW - l.width;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x + l.width);
+            for (size_t i = l.begin; i < l.end; ++i) {
+                const Char& c = chars[i];
+                int px = PixelSize(c.size);
+                float s = c.size / px;
+                if (i > l.begin && chars[i - 1].size == c.size)
+                    x += font.Kerning(chars[i - 1].cp, c.cp, px) * s;
+                const Font::Glyph* found = font.GetGlyph(c.cp, px);
+                if (!found) continue;
+                const Font::Glyph g = *found;
+                if (g.size.x > 0) {
+                    glm::vec2 mn{x + g.offset.x * s, baseline + g.offset.y * s};
+                    fills.push_back({{mn, mn + g.size * s, g.uv, c.color}, font.AtlasGeneration()});
+                    if (outlinePx > 0)
+                        if (const Font::Glyph* o = font.GetGlyph(c.cp, px, outlinePx);
+                            o && o->size.x > 0) {
+                            glm::vec2 omn{x + o->offset.x * s, baseline + o->offset.y * s};
+                            Color oc = settings.outlineColor;
+                            oc.a *= c.color.a;
+                            outlines.push_back(
+                                {{omn, omn + o->size * s, o->uv, oc}, font.AtlasGeneration()});
+                        }
+                }
+                x += g.advance * s;
             }
-            x += g->advance * s;
+            y -= l.height;
         }
-        y -= l.height;
+        if (font.AtlasGeneration() == startGeneration) break;
     }
+    const uint64_t generation = font.AtlasGeneration();
+    for (const Placed& p : outlines)
+        if (p.generation == generation) out.glyphs.push_back(p.quad);
+    for (const Placed& p : fills)
+        if (p.generation == generation) out.glyphs.push_back(p.quad);
     out.lineCount = static_cast<int>(lines.size());
     out.bounds = lines.empty() ? Rect{left, top, 0, 0}
                                : Rect{minX, topY - total, std::max(0.0f, maxX - minX), total};
-    out.glyphs = std::move(outlines);
-    out.glyphs.insert(out.glyphs.end(), fills.begin(), fills.end());
-    // Looking glyphs up may have emptied the atlas; the generation tells.
-    out.atlasGeneration = font.AtlasGeneration();
+    out.atlasGeneration = generation;
     return out;
 }
 

@@ -125,7 +125,8 @@ TEST_F(RecordTest, UnreadableTextIsLoggedAndTheValuesStay) {
         "{\"level\":7,",
         "[1,2,3]",
         "{\"level\":\"7\"}",
-        "{\"isCleared\":1}",
+        "{\"isCleared\":2}",
+        "{\"level\":7.5}",
         "{\"level\":4294967297}",
         "{\"level\":7,\"stageId\":null}",
     };
@@ -141,6 +142,8 @@ TEST_F(RecordTest, UnreadableTextIsLoggedAndTheValuesStay) {
         EXPECT_EQ(save.level, 5);
         EXPECT_EQ(save.gameType, 2);
         EXPECT_EQ(StoredText(save.FileName), text);  // left for inspection
+        EXPECT_EQ(StoredText(save.FileName + ".unreadable"), text);
+        SaveStore::Default().Delete(save.FileName + ".unreadable");
     }
 
     OptionData option;
@@ -185,19 +188,51 @@ TEST_F(RecordTest, ResetHookDeletesAnUnreadableRecordQuietly) {
     EXPECT_TRUE(log.Entries().empty());
 }
 
-TEST_F(RecordTest, StoreFailuresAreLoggedAndReportedAsFalse) {
+TEST_F(RecordTest, UnreadableProgressSurvivesTheNextSave) {
+    SaveData save;
+    const std::string text = "{\"level\":42,\"gameType\":3,\"stageId\":\"twelve\"}";
+    StoreRaw(save.FileName, text);
+    LogCapture log;
+    EXPECT_FALSE(save.Load());
+    save.Save();  // the progression saves a fresh level 1 over it
+    EXPECT_EQ(StoredText(save.FileName + ".unreadable"), text);
+    EXPECT_TRUE(log.Contains(LogType::Warning, ".unreadable"));
+
+    // A second, different unreadable text does not replace the first copy.
+    StoreRaw(save.FileName, "garbage");
+    EXPECT_FALSE(save.Load());
+    EXPECT_FALSE(save.Load());  // kept once, not once per load
+    EXPECT_EQ(StoredText(save.FileName + ".unreadable"), text);
+    EXPECT_EQ(StoredText(save.FileName + ".unreadable-1"), "garbage");
+    EXPECT_EQ(StoredText(save.FileName + ".unreadable-2"), std::nullopt);
+}
+
+TEST_F(RecordTest, NearEnoughFieldTypesAreRead) {
+    SaveData save;
+    StoreRaw(save.FileName, "{\"level\":42.0,\"gameType\":3,\"stageId\":12.0,\"isCleared\":1}");
+    ASSERT_TRUE(save.Load());
+    EXPECT_EQ(save.level, 42);
+    EXPECT_EQ(save.stageId, 12);
+    EXPECT_TRUE(save.isCleared);
+    StoreRaw(save.FileName, "{\"isCleared\":0}");
+    ASSERT_TRUE(save.Load());
+    EXPECT_FALSE(save.isCleared);
+}
+
+TEST_F(RecordTest, SavesWhileSavingIsOffAreReportedAndKeptForTheRun) {
     { std::ofstream blocker(dir_.parent_path() / (dir_.filename().string() + "-file")); }
     SaveStore::SetDataDir(dir_.parent_path() / (dir_.filename().string() + "-file") / "data");
     LogCapture log;
     SaveData save;
     save.level = 3;
     EXPECT_FALSE(save.Save());
-    EXPECT_FALSE(save.Load());
-    EXPECT_FALSE(save.IsExist());
-    save.Delete();
-    EXPECT_EQ(log.Count(LogType::Error), 4);
+    EXPECT_TRUE(SaveStore::Default().IsSavingOff());
+    SaveData again;
+    EXPECT_TRUE(again.Load());  // the run goes on from the level it reached
+    EXPECT_EQ(again.level, 3);
+    EXPECT_TRUE(again.IsExist());
+    EXPECT_EQ(log.Count(LogType::Error), 1);
     EXPECT_TRUE(log.Contains(LogType::Error, "cannot create data folder"));
-    EXPECT_EQ(save.level, 3);
     std::filesystem::remove(dir_.parent_path() / (dir_.filename().string() + "-file"));
 }
 

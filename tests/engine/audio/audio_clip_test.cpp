@@ -121,7 +121,9 @@ TEST(AudioClipTest, DamagedOrUnknownDataGivesNothingAndAWarning) {
     EXPECT_FALSE(AudioClip::Decode("cut", wav));
     std::vector<uint8_t> ogg = {'O', 'g', 'g', 'S', 0, 2, 0, 0};
     EXPECT_FALSE(AudioClip::Decode("badogg", ogg));
-    EXPECT_EQ(log.Count(LogType::Warning), 3);
+    EXPECT_FALSE(AudioClip::Decode("silent", Wav(1, 1, 22050, 16, {})));  // empty data chunk
+    EXPECT_EQ(log.Count(LogType::Warning), 4);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "'silent'"));
 }
 
 // A small asset folder of its own: a WAV effect, a damaged file, an Ogg clip.

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/assets/assets.h"
+#include "engine/log/log.h"
 #include "engine/render/font.h"
 #include "engine/render/text_layout.h"
 
@@ -129,6 +131,60 @@ TEST(TextLayoutTest, ShrinkToFitScalesDownLongText) {
     TextLayout l = TextLayout::Build(*font, "A rather long caption", 48, Color::White(), s);
     EXPECT_LT(l.scale, 1.0f);
     EXPECT_LE(l.bounds.width, 201);
+}
+
+// A font of its own, with an empty atlas, from the game's font file.
+std::shared_ptr<Font> FreshFont() {
+    auto path = engine::Assets::Resolve("Fonts/DejaVuSans-Bold");
+    std::ifstream in(path ? path->string() : "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                     std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    return Font::FromMemory(std::move(bytes), "DejaVuSans-Bold");
+}
+
+TEST(TextLayoutTest, HugeOutlinedLabelSurvivesTheAtlasFillingUp) {
+    auto font = FreshFont();
+    ASSERT_TRUE(font);
+    TextSettings s;
+    s.rect = {0, 0, 4000, 4000};
+    s.outline = 4;
+    const std::string text = "The quick brown fox jumps over the lazy dog, THE QUICK BROWN FOX!!";
+    ASSERT_EQ(text.size(), 66u);
+    // Its glyphs at 300 px do not all fit one atlas: it is emptied mid-layout.
+    TextLayout l = TextLayout::Build(*font, text, 300, Color::White(), s);
+    EXPECT_GT(font->AtlasGeneration(), 1u);
+    EXPECT_EQ(l.atlasGeneration, font->AtlasGeneration());
+    EXPECT_FALSE(l.glyphs.empty());
+    for (const engine::LaidGlyph& g : l.glyphs) {
+        EXPECT_GE(g.uv.x, 0.0f);
+        EXPECT_LE(g.uv.x + g.uv.width, 1.0f);
+        EXPECT_GT(g.max.x, g.min.x);
+    }
+    // A label that fits is laid out whole again afterwards.
+    TextLayout small = TextLayout::Build(*font, "Next", 40, Color::White(), s);
+    EXPECT_EQ(small.glyphs.size(), 8u);
+    EXPECT_EQ(small.atlasGeneration, font->AtlasGeneration());
+}
+
+TEST(FontTest, MissingOrBrokenFontIsReportedOnceAndASystemFontStandsIn) {
+    const auto root = std::filesystem::temp_directory_path() / "washday-font-test-assets";
+    std::filesystem::create_directories(root / "Fonts");
+    { std::ofstream(root / "Fonts" / "Broken.ttf") << "not a font"; }
+    const auto oldRoot = engine::Assets::Root();
+    engine::Assets::SetRoot(root);
+    for (const char* asset : {"Fonts/Missing", "Fonts/Broken"}) {
+        SCOPED_TRACE(asset);
+        engine::LogCapture log;
+        auto first = Font::Load(asset);
+        const size_t reported = log.Entries().size();
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "can't be used"));
+        for (int frame = 0; frame < 50; ++frame) EXPECT_EQ(Font::Load(asset), first);
+        EXPECT_EQ(log.Entries().size(), reported);
+        ASSERT_TRUE(first) << "no system font on this machine";
+        EXPECT_NE(first->GetGlyph('A', 24), nullptr);
+    }
+    engine::Assets::SetRoot(oldRoot);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -145,17 +145,16 @@ TEST_F(SaveStoreTest, DamagedDatabaseIsMovedAside) {
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(SaveStoreTest, FolderThatCannotBeCreatedThrows) {
+TEST_F(SaveStoreTest, FolderThatCannotBeCreatedTurnsSavingOff) {
     WriteFile(dir_ / "blocker", "a file where the folder should go");
+    engine::LogCapture log;
     SaveStore store(dir_ / "blocker" / "data");
-    EXPECT_THROW(store.Save("k", "v"), SaveStoreError);
-    EXPECT_THROW(store.Load("k"), SaveStoreError);
-    try {
-        store.Exists("k");
-        FAIL() << "no error";
-    } catch (const SaveStoreError& e) {
-        EXPECT_NE(std::string(e.what()).find("cannot create data folder"), std::string::npos);
-    }
+    store.Save("k", "v");
+    EXPECT_TRUE(store.IsSavingOff());
+    EXPECT_NE(store.SavingOffReason().find("cannot create data folder"), std::string::npos);
+    EXPECT_EQ(store.Load("k"), "v");  // kept in memory for the rest of the run
+    EXPECT_EQ(store.FailedSaveCount(), 1);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1);
 }
 
 TEST_F(SaveStoreTest, DefaultStoreFollowsSetDataDir) {

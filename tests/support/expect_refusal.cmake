@@ -1,0 +1,14 @@
+# Runs the game with ARGS (a list): exit code CODE and standard error matching MATCH.
+execute_process(COMMAND ${EXE} ${ARGS} RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out
+  TIMEOUT 20)
+if(NOT rc EQUAL ${CODE})
+  message(FATAL_ERROR "${ARGS}: expected exit code ${CODE}, got ${rc}\n${err}")
+endif()
+if(NOT err MATCHES "${MATCH}")
+  message(FATAL_ERROR "${ARGS}: the error does not say '${MATCH}': ${err}")
+endif()
+string(REGEX MATCHALL "\n" lines "${err}")
+list(LENGTH lines count)
+if(count GREATER 3)
+  message(FATAL_ERROR "${ARGS}: ${count} lines where one clear error was expected:\n${err}")
+endif()
