@@ -307,11 +307,32 @@ void Renderer::ForEachPicture(const std::function<void(Texture2D&)>& fn) const {
     for (const Quad2D& q : overlay_.Quads()) visit(q.texture);
 }
 
+bool Renderer::UploadPicturesWithinBudget() {
+    const size_t budget = settings.pictureUploadBytesPerFrame;
+    size_t spent = 0;
+    bool left = false;
+    ForEachPicture([&](Texture2D& t) {
+        if (t.IsDecoding()) {
+            left = true;
+            return;
+        }
+        if (!t.NeedsFirstUpload()) return;
+        const size_t bytes = t.FirstUploadBytes();
+        if (budget > 0 && spent > 0 && spent + bytes > budget) {
+            left = true;
+            return;
+        }
+        t.PrepareGpu();
+        spent += bytes;
+    });
+    return left;
+}
+
 bool Renderer::HoldForPictures(int w, int h, bool targetsKept) {
-    bool decoding = false;
-    if (heldFrames_ < settings.maxFramesHeldForPictures)
-        ForEachPicture([&](Texture2D& t) { decoding = decoding || t.IsDecoding(); });
-    if (!decoding) {
+    // Decoded pictures go up a budget a frame while the rest still decode.
+    const bool waiting =
+        heldFrames_ < settings.maxFramesHeldForPictures && UploadPicturesWithinBudget();
+    if (!waiting) {
         heldFrames_ = 0;
         return false;
     }

@@ -36,6 +36,11 @@ struct RenderSettings {
     // the last frame stays on screen (the game runs on) for at most this many
     // frames, so that no frame waits for a decode. 0: always wait.
     int maxFramesHeldForPictures = 30;
+    // A frame sends at most this many bytes of new pictures to the GPU (at
+    // least one picture), about 4 ms of upload work on a software renderer;
+    // while the pictures a frame draws are not all there, the last frame
+    // stays on screen, within the same hold as the decodes. 0: no limit.
+    size_t pictureUploadBytesPerFrame = size_t{4} << 20;
     Color screenClearColor = Color::Black();  // when no camera draws to the screen
 };
 
@@ -93,6 +98,9 @@ class Renderer : public System {
     // Every picture a draw this frame may sample.
     void ForEachPicture(const std::function<void(Texture2D&)>& fn) const;
     bool HoldForPictures(int width, int height, bool targetsKept);
+    // Sends decoded pictures that are not on the GPU yet up, within this
+    // frame's budget; true while some are still decoding or left for later.
+    bool UploadPicturesWithinBudget();
     void DrawCamera(Camera& camera, unsigned framebuffer, int targetWidth, int targetHeight);
     void DrawOverlay(int width, int height);
     void PresentFrame(int width, int height);

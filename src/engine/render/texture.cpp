@@ -125,6 +125,15 @@ Color Texture::GetPixelBilinear(float u, float v) const {
     return GetImage().SampleBilinear(Wrap01(u, wrapMode), Wrap01(v, wrapMode));
 }
 
+bool Texture::NeedsFirstUpload() const {
+    return !gpu_.IsLive() || gpuWidth_ != Width() || gpuHeight_ != Height();
+}
+
+size_t Texture::FirstUploadBytes() const {
+    const size_t base = static_cast<size_t>(Width()) * Height() * 4;
+    return mipmaps_ ? base + base / 3 : base;
+}
+
 void Texture::MarkDirty(const RectInt& rect) {
     mipChain_.clear();  // made from the pixels as they were
     dirty_ = RectInt::Union(dirty_, RectInt::Intersect(rect, Pixels().Bounds()));
@@ -147,15 +156,22 @@ unsigned Texture::PrepareGpu() {
         gpuHeight_ = h;
         lastUploadBytes_ = static_cast<size_t>(w) * h * 4;
         dirty_ = {};
-        if (mipmaps_ && !mipChain_.empty()) {
+        if (mipmaps_ && mipChain_.empty()) {
+            // Made here rather than by the GPU: on a software renderer the
+            // first glGenerateMipmap costs tens of milliseconds.
+            const Image* level = &image;
+            while (level->Width() > 1 || level->Height() > 1) {
+                mipChain_.push_back(level->HalfSize());
+                level = &mipChain_.back();
+            }
+        }
+        if (mipmaps_) {
             for (size_t level = 0; level < mipChain_.size(); ++level) {
                 const Image& m = mipChain_[level];
                 glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level + 1), GL_RGBA8, m.Width(),
                              m.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, m.Bytes());
                 lastUploadBytes_ += m.Pixels().size_bytes();
             }
-        } else if (mipmaps_) {
-            glGenerateMipmap(GL_TEXTURE_2D);
         }
         mipChain_.clear();
         device->FrameStats().textureUploads++;

@@ -61,6 +61,11 @@ class Texture {
     unsigned PrepareGpu();
     // Pixels waiting for upload (empty when the GPU copy is current).
     RectInt DirtyRect() const { return dirty_; }
+    // True while the texture has no GPU copy of its current size yet (its
+    // first upload, or one after a resize or a lost device).
+    bool NeedsFirstUpload() const;
+    // Bytes that first upload sends (the pixels and, with mip maps, the chain).
+    size_t FirstUploadBytes() const;
     // Bytes uploaded by the last PrepareGpu that did any work (for measurements).
     size_t LastUploadBytes() const { return lastUploadBytes_; }
 

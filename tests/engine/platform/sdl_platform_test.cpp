@@ -22,6 +22,7 @@
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 
 namespace {
 
@@ -281,6 +282,55 @@ TEST_F(SdlPlatformTest, ALoadedPictureDecodesAheadAndDrawsAtEverySize) {
         Color32 c = frame.At(static_cast<int>(p.x), static_cast<int>(p.y));
         EXPECT_NEAR(c.r, 200, 3) << "at x " << x;
         EXPECT_NEAR(c.g, 40, 3) << "at x " << x;
+    }
+}
+
+TEST_F(SdlPlatformTest, NewPicturesGoUpAFewAFrameAndNothingDrawsUntilAllAreThere) {
+    // Six new pictures, two of which fit one frame's upload budget: the first
+    // frames upload two each and keep the clear colour on screen; the frame
+    // that uploads the last two draws them all.
+    world.BeginConstruction();
+    auto* cam = world.CreateGameObject("Main Camera")->AddComponent<Camera>();
+    cam->gameObject().tag = "MainCamera";
+    cam->transform().localPosition = {0, 0, -10};
+    cam->backgroundColor = Color::FromBytes(0, 0, 0);
+    std::vector<std::shared_ptr<Texture2D>> pictures;
+    for (int i = 0; i < 6; ++i) {
+        pictures.push_back(std::make_shared<Texture2D>(Image(64, 64, {200, 40, 40, 255}), true));
+        auto m = std::make_shared<Material>("Unlit/Texture");
+        m->SetMainTexture(pictures.back());
+        auto* mr = world.CreateGameObject("Picture")->AddComponent<MeshRenderer>();
+        mr->mesh = MeshPrimitives::Quad(0.8f, 0.8f);
+        mr->sharedMaterials = {m};
+        mr->transform().localPosition = {-2.5f + i, 0, 0};
+    }
+    world.EndConstruction();
+    Renderer& renderer = world.GetSystem<Renderer>();
+    renderer.settings.screenClearColor = Color::FromBytes(0, 0, 0);
+    renderer.settings.pictureUploadBytesPerFrame = 2 * pictures[0]->FirstUploadBytes();
+    GlDevice* device = GlDevice::Current();
+    ASSERT_TRUE(device);
+    auto redPictures = [&] {
+        Image frame = renderer.ReadFrame();
+        if (frame.IsEmpty()) return 0;  // no frame drawn yet
+        int red = 0;
+        for (int i = 0; i < 6; ++i) {
+            glm::vec3 p = cam->WorldToScreenPoint({-2.5f + i, 0, 0});
+            if (frame.At(static_cast<int>(p.x), static_cast<int>(p.y)).r > 150) ++red;
+        }
+        return red;
+    };
+    for (int frame = 1; frame <= 3; ++frame) {
+        ASSERT_EQ(RunLoop(world, *platform, 1), 1);
+        EXPECT_EQ(device->FrameStats().textureUploads, 2) << "frame " << frame;
+        EXPECT_LE(device->FrameStats().uploadedBytes, renderer.settings.pictureUploadBytesPerFrame)
+            << "frame " << frame;
+        EXPECT_EQ(redPictures(), frame < 3 ? 0 : 6) << "frame " << frame;
+    }
+    for (const auto& p : pictures) {
+        EXPECT_FALSE(p->NeedsFirstUpload());
+        // The mip chain, made on the CPU, went up with the pixels.
+        EXPECT_GT(p->LastUploadBytes(), size_t{64 * 64 * 4});
     }
 }
 
