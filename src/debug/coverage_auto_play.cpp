@@ -1,5 +1,6 @@
 #include "debug/coverage_auto_play.h"
 
+#include "debug/auto_play_helpers.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "minigame/coverage_views.h"
@@ -10,7 +11,7 @@ bool CoverageAutoPlay::Step() {
     status = scene->currentStatus;
     switch (scene->currentStatus) {
         case CoverageScene::GameStatus::Start:
-            if (++waitFrames % 20 == 0) Tap(Center());
+            if (++waitFrames % 20 == 0) auto_play::Tap(auto_play::ScreenCentre());
             return false;
         case CoverageScene::GameStatus::Main:
             percent = static_cast<int>(scene->MeasuredPercent());
@@ -20,7 +21,7 @@ bool CoverageAutoPlay::Step() {
             if (holding) Lift();
             engine::GameObject* result = scene->ResultView()->root;
             if (result && result->ActiveSelf() && ++resultFrames == 30) {
-                Tap(Center());
+                auto_play::Tap(auto_play::ScreenCentre());
                 return true;
             }
             return false;
@@ -33,15 +34,6 @@ bool CoverageAutoPlay::Step() {
 std::string CoverageAutoPlay::Status() const {
     return std::to_string(static_cast<int>(status)) + ":" + std::to_string(percent) + ":" +
            std::to_string(Progress());
-}
-
-glm::vec2 CoverageAutoPlay::Center() {
-    return {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
-}
-
-void CoverageAutoPlay::Tap(glm::vec2 at) {
-    engine::ScriptedPointer::Press(at);
-    engine::ScriptedPointer::Release(at);
 }
 
 void CoverageAutoPlay::Lift() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "debug/auto_play_helpers.h"
 #include "debug/auto_player.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -12,6 +13,9 @@
 #include "game1/spawn_manager.h"
 
 namespace {
+
+using auto_play::ScreenCentre;
+using auto_play::Tap;
 
 // Plays like a person: taps the instruction screen, keeps a finger on the
 // screen and slides it so the basket waits under each garment's landing spot,
@@ -24,7 +28,7 @@ class Game1AutoPlay : public AutoPlayStrategy {
         status = scene->currentStatus;
         switch (scene->currentStatus) {
             case Game1Scene::GameStatus::Start:
-                if (++waitFrames % 20 == 0) Tap(Center());
+                if (++waitFrames % 20 == 0) Tap(ScreenCentre());
                 return false;
             case Game1Scene::GameStatus::Main:
                 Steer(*scene);
@@ -33,7 +37,7 @@ class Game1AutoPlay : public AutoPlayStrategy {
                 if (holding) Lift();
                 if (scene->resultView->root && scene->resultView->root->ActiveSelf() &&
                     ++resultFrames == 30) {
-                    Tap(Center());
+                    Tap(ScreenCentre());
                     return true;
                 }
                 return false;
@@ -47,13 +51,6 @@ class Game1AutoPlay : public AutoPlayStrategy {
     std::string Grade() const override { return "Great"; }
 
   private:
-    static glm::vec2 Center() {
-        return {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
-    }
-    static void Tap(glm::vec2 at) {
-        engine::ScriptedPointer::Press(at);
-        engine::ScriptedPointer::Release(at);
-    }
     void Lift() {
         engine::ScriptedPointer::Release(finger);
         holding = false;
