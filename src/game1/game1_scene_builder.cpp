@@ -282,10 +282,7 @@ void BuildGame1Scene(engine::Scene&) {
     // Game view: level and progress along the top.
     auto* gameView = view_builder::AddView<Game1GameView>(canvas, "GameView");
     engine::GameObject* gameRoot = gameView->root;
-    gameView->levelText = Text(gameRoot, "Level", "LEVEL 1", 76.0f, palette::White, {0.5f, 1.0f},
-                               {0, -150}, {800, 110});
-    gameView->levelText->outline = 6.0f;
-    gameView->levelText->outlineColor = palette::Ink;
+    gameView->levelText = view_builder::LevelText(gameRoot);
     engine::UIImage* frame = Image(gameRoot, "ProgressFrame", "Textures/UI/progress_frame",
                                    {0.5f, 1.0f}, {0, -260}, {760, 96});
     framing->hudBottom = frame->rectTransform();  // garments fly below the bar

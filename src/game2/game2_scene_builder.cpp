@@ -211,10 +211,7 @@ void BuildGame2Scene(engine::Scene&) {
     // Game view: level and mix bar along the top, buttons along the bottom.
     auto* gameView = view_builder::AddView<Game2GameView>(canvas, "GameView");
     engine::GameObject* gameRoot = gameView->root;
-    gameView->levelText = Text(gameRoot, "Level", "LEVEL 1", 72.0f, palette::White, {0.5f, 1.0f},
-                               {0, -120}, {800, 100});
-    gameView->levelText->outline = 6.0f;
-    gameView->levelText->outlineColor = palette::Ink;
+    gameView->levelText = view_builder::LevelText(gameRoot, 72.0f, {0, -120}, {800, 100});
 
     engine::RectTransform* barArea = Rect(gameRoot, "MixBar", {0.5f, 1.0f}, {0, -330}, {1347, 96});
     barArea->transform().localScale = {0.72f, 0.72f, 1.0f};

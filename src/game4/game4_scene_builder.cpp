@@ -145,10 +145,7 @@ void BuildGame4Scene(engine::Scene&) {
     // Game view: the level along the top.
     auto* gameView = view_builder::AddView<Game4GameView>(canvas, "GameView");
     engine::GameObject* gameRoot = gameView->root;
-    gameView->levelText = Text(gameRoot, "Level", "LEVEL 1", 76.0f, palette::White, {0.5f, 1.0f},
-                               {0, -150}, {800, 110});
-    gameView->levelText->outline = 6.0f;
-    gameView->levelText->outlineColor = palette::Ink;
+    gameView->levelText = view_builder::LevelText(gameRoot);
 
     // Result view: the grade, then the way on (next game) or back (retry).
     auto* resultView = view_builder::AddView<Game4ResultView>(canvas, "ResultView");

@@ -49,10 +49,7 @@ void LayOutStartView(HintStartView& view, const std::string& title, const std::s
 
 void LayOutGameView(PraiseGameView& view, engine::GameObject* canvas) {
     engine::GameObject* root = view.root;
-    view.levelText =
-        Text(root, "Level", "LEVEL 1", 76.0f, palette::White, {0.5f, 1.0f}, {0, -150}, {800, 110});
-    view.levelText->outline = 6.0f;
-    view.levelText->outlineColor = palette::Ink;
+    view.levelText = view_builder::LevelText(root);
     Image(root, "ProgressFrame", "Textures/UI/progress_frame", {0.5f, 1.0f}, {0, -260}, {760, 96});
     engine::UIImage* fill = Image(root, "ProgressFill", "Textures/UI/progress_fill", {0.5f, 1.0f},
                                   {-360, -260}, {720, 72});

@@ -6,6 +6,14 @@ using namespace ui_factory;
 
 namespace view_builder {
 
+engine::Label* LevelText(engine::GameObject* root, float fontSize, glm::vec2 at, glm::vec2 size) {
+    engine::Label* level =
+        Text(root, "Level", "LEVEL 1", fontSize, palette::White, {0.5f, 1.0f}, at, size);
+    level->outline = 6.0f;
+    level->outlineColor = palette::Ink;
+    return level;
+}
+
 void LayOutStartPanel(engine::GameObject* root, const StartPanel& panel) {
     const glm::vec2 anchor{0.5f, panel.anchorY};
     Image(root, "Backdrop", "Textures/UI/panel_dark", anchor, {0, 0}, panel.backdropSize);

@@ -9,6 +9,10 @@
 #include "ui/option_view_builder.h"
 #include "ui/ui_factory.h"
 
+namespace engine {
+class Label;
+}
+
 namespace view_builder {
 
 // A view component of type View on a new element covering the canvas; the
@@ -48,6 +52,11 @@ struct StartPanel {
     glm::vec2 instructionAt{0, -50};
     glm::vec2 instructionSize{900, 120};
 };
+
+// "LEVEL 1" (the scene puts in the level) in white with a dark outline,
+// along the top of a game view.
+engine::Label* LevelText(engine::GameObject* root, float fontSize = 76.0f, glm::vec2 at = {0, -150},
+                         glm::vec2 size = {800, 110});
 
 // Lays out `panel` on `root`: backdrop, title (on one line) and instruction.
 void LayOutStartPanel(engine::GameObject* root, const StartPanel& panel);
