@@ -21,4 +21,16 @@ glm::vec2 CentreOf(engine::Component* c) {
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
+void TapStartScreen(int& waitFrames) {
+    if (++waitFrames % 20 == 0) Tap(ScreenCentre());
+}
+
+bool TapResultScreen(engine::GameObject* resultRoot, int& resultFrames) {
+    if (resultRoot && resultRoot->ActiveSelf() && ++resultFrames == 30) {
+        Tap(ScreenCentre());
+        return true;
+    }
+    return false;
+}
+
 }  // namespace auto_play

@@ -4,7 +4,8 @@
 
 namespace engine {
 class Component;
-}
+class GameObject;
+}  // namespace engine
 
 namespace auto_play {
 
@@ -14,5 +15,13 @@ glm::vec2 ScreenCentre();
 void Tap(glm::vec2 at);
 // The middle of the screen rectangle of the UI element `c` sits on.
 glm::vec2 CentreOf(engine::Component* c);
+
+// On the instruction screen: counts the frame in `waitFrames` and taps the
+// middle of the screen every 20th one.
+void TapStartScreen(int& waitFrames);
+// On the result screen: once `resultRoot` shows, counts the frame in
+// `resultFrames` and taps the middle of the screen on the 30th. Returns true
+// on that tap.
+bool TapResultScreen(engine::GameObject* resultRoot, int& resultFrames);
 
 }  // namespace auto_play

@@ -11,7 +11,7 @@ bool CoverageAutoPlay::Step() {
     status = scene->currentStatus;
     switch (scene->currentStatus) {
         case CoverageScene::GameStatus::Start:
-            if (++waitFrames % 20 == 0) auto_play::Tap(auto_play::ScreenCentre());
+            auto_play::TapStartScreen(waitFrames);
             return false;
         case CoverageScene::GameStatus::Main:
             percent = static_cast<int>(scene->MeasuredPercent());
@@ -19,12 +19,7 @@ bool CoverageAutoPlay::Step() {
             return false;
         case CoverageScene::GameStatus::Clear: {
             if (holding) Lift();
-            engine::GameObject* result = scene->ResultView()->root;
-            if (result && result->ActiveSelf() && ++resultFrames == 30) {
-                auto_play::Tap(auto_play::ScreenCentre());
-                return true;
-            }
-            return false;
+            return auto_play::TapResultScreen(scene->ResultView()->root, resultFrames);
         }
         default:
             return false;

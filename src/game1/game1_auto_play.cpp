@@ -14,9 +14,6 @@
 
 namespace {
 
-using auto_play::ScreenCentre;
-using auto_play::Tap;
-
 // Plays like a person: taps the instruction screen, keeps a finger on the
 // screen and slides it so the basket waits under each garment's landing spot,
 // then taps the result once it shows.
@@ -28,19 +25,14 @@ class Game1AutoPlay : public AutoPlayStrategy {
         status = scene->currentStatus;
         switch (scene->currentStatus) {
             case Game1Scene::GameStatus::Start:
-                if (++waitFrames % 20 == 0) Tap(ScreenCentre());
+                auto_play::TapStartScreen(waitFrames);
                 return false;
             case Game1Scene::GameStatus::Main:
                 Steer(*scene);
                 return false;
             case Game1Scene::GameStatus::Clear:
                 if (holding) Lift();
-                if (scene->resultView->root && scene->resultView->root->ActiveSelf() &&
-                    ++resultFrames == 30) {
-                    Tap(ScreenCentre());
-                    return true;
-                }
-                return false;
+                return auto_play::TapResultScreen(scene->resultView->root, resultFrames);
             default:
                 return false;
         }

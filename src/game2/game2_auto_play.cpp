@@ -16,7 +16,6 @@
 namespace {
 
 using auto_play::CentreOf;
-using auto_play::ScreenCentre;
 using auto_play::Tap;
 
 const char* GradeName(EvaluationType type) {
@@ -44,7 +43,7 @@ class Game2AutoPlay : public AutoPlayStrategy {
         status = scene->currentStatus;
         switch (scene->currentStatus) {
             case Game2Scene::GameStatus::Start:
-                if (++waitFrames % 20 == 0) Tap(ScreenCentre());
+                auto_play::TapStartScreen(waitFrames);
                 return false;
             case Game2Scene::GameStatus::MixDetergent:
                 Mix(*scene);
@@ -55,12 +54,7 @@ class Game2AutoPlay : public AutoPlayStrategy {
             case Game2Scene::GameStatus::Clear:
                 Lift();
                 grade = GradeName(scene->evaluation);
-                if (scene->resultView->root && scene->resultView->root->ActiveSelf() &&
-                    ++resultFrames == 30) {
-                    Tap(ScreenCentre());
-                    return true;
-                }
-                return false;
+                return auto_play::TapResultScreen(scene->resultView->root, resultFrames);
             default:
                 return false;
         }

@@ -15,9 +15,6 @@
 
 namespace {
 
-using auto_play::ScreenCentre;
-using auto_play::Tap;
-
 // Plays like a person: taps the instruction screen, and for each throw waits
 // for the camera to settle, picks the bend that passes the obstacles with the
 // most room, puts a finger down, slides it sideways by the distance that bends
@@ -31,7 +28,7 @@ class Game4AutoPlay : public AutoPlayStrategy {
         status = scene->currentStatus;
         switch (scene->currentStatus) {
             case Game4Scene::GameStatus::Start:
-                if (++waitFrames % 20 == 0) Tap(ScreenCentre());
+                auto_play::TapStartScreen(waitFrames);
                 return false;
             case Game4Scene::GameStatus::Main:
                 if (scene->gameController) Aim(*scene->gameController);
@@ -39,12 +36,7 @@ class Game4AutoPlay : public AutoPlayStrategy {
             case Game4Scene::GameStatus::Result:
                 if (holding) Lift(finger);
                 grade = scene->evaluation == EvaluationType::RankA ? "RankA" : "RankD";
-                if (scene->resultView->root && scene->resultView->root->ActiveSelf() &&
-                    ++resultFrames == 30) {
-                    Tap(ScreenCentre());
-                    return true;
-                }
-                return false;
+                return auto_play::TapResultScreen(scene->resultView->root, resultFrames);
             default:
                 return false;
         }
