@@ -1,7 +1,6 @@
 #include "debug/auto_play_dialogs.h"
 
-#include "engine/input/input.h"
-#include "engine/ui/rect_transform.h"
+#include "debug/auto_play_helpers.h"
 #include "ui/dialog_manager.h"
 
 bool AutoPlayDialogs::Step() {
@@ -13,11 +12,7 @@ bool AutoPlayDialogs::Step() {
     for (const ButtonContent& content : dialog->buttonContents) {
         engine::Button* button = content.button.Get();
         if (!button || !button->gameObject().ActiveInHierarchy()) continue;
-        const engine::Rect r =
-            button->gameObject().GetComponent<engine::RectTransform>()->GetScreenRect();
-        const glm::vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-        engine::ScriptedPointer::Press(centre);
-        engine::ScriptedPointer::Release(centre);
+        auto_play::Tap(auto_play::CentreOf(button));
         answered = dialog;
         break;
     }

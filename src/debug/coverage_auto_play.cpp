@@ -1,5 +1,6 @@
 #include "debug/coverage_auto_play.h"
 
+#include "debug/auto_play_helpers.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "minigame/coverage_views.h"
@@ -10,7 +11,7 @@ bool CoverageAutoPlay::Step() {
     status = scene->currentStatus;
     switch (scene->currentStatus) {
         case CoverageScene::GameStatus::Start:
-            if (++waitFrames % 20 == 0) Tap(Center());
+            auto_play::TapStartScreen(waitFrames);
             return false;
         case CoverageScene::GameStatus::Main:
             percent = static_cast<int>(scene->MeasuredPercent());
@@ -18,12 +19,7 @@ bool CoverageAutoPlay::Step() {
             return false;
         case CoverageScene::GameStatus::Clear: {
             if (holding) Lift();
-            engine::GameObject* result = scene->ResultView()->root;
-            if (result && result->ActiveSelf() && ++resultFrames == 30) {
-                Tap(Center());
-                return true;
-            }
-            return false;
+            return auto_play::TapResultScreen(scene->ResultView()->root, resultFrames);
         }
         default:
             return false;
@@ -33,15 +29,6 @@ bool CoverageAutoPlay::Step() {
 std::string CoverageAutoPlay::Status() const {
     return std::to_string(static_cast<int>(status)) + ":" + std::to_string(percent) + ":" +
            std::to_string(Progress());
-}
-
-glm::vec2 CoverageAutoPlay::Center() {
-    return {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
-}
-
-void CoverageAutoPlay::Tap(glm::vec2 at) {
-    engine::ScriptedPointer::Press(at);
-    engine::ScriptedPointer::Release(at);
 }
 
 void CoverageAutoPlay::Lift() {

@@ -27,8 +27,6 @@ class CoverageAutoPlay : public AutoPlayStrategy {
     void SlideTool(const glm::vec3& move);
 
   private:
-    static glm::vec2 Center();
-    static void Tap(glm::vec2 at);
     void Lift();
 
     CoverageScene::GameStatus status = CoverageScene::GameStatus::None;

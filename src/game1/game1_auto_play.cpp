@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "debug/auto_play_helpers.h"
 #include "debug/auto_player.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -24,19 +25,14 @@ class Game1AutoPlay : public AutoPlayStrategy {
         status = scene->currentStatus;
         switch (scene->currentStatus) {
             case Game1Scene::GameStatus::Start:
-                if (++waitFrames % 20 == 0) Tap(Center());
+                auto_play::TapStartScreen(waitFrames);
                 return false;
             case Game1Scene::GameStatus::Main:
                 Steer(*scene);
                 return false;
             case Game1Scene::GameStatus::Clear:
                 if (holding) Lift();
-                if (scene->resultView->root && scene->resultView->root->ActiveSelf() &&
-                    ++resultFrames == 30) {
-                    Tap(Center());
-                    return true;
-                }
-                return false;
+                return auto_play::TapResultScreen(scene->resultView->root, resultFrames);
             default:
                 return false;
         }
@@ -47,13 +43,6 @@ class Game1AutoPlay : public AutoPlayStrategy {
     std::string Grade() const override { return "Great"; }
 
   private:
-    static glm::vec2 Center() {
-        return {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
-    }
-    static void Tap(glm::vec2 at) {
-        engine::ScriptedPointer::Press(at);
-        engine::ScriptedPointer::Release(at);
-    }
     void Lift() {
         engine::ScriptedPointer::Release(finger);
         holding = false;

@@ -33,7 +33,7 @@
 #include "game1/spawn_manager.h"
 #include "game1/spawn_point.h"
 #include "minigame/effect_factory.h"
-#include "ui/option_view_builder.h"
+#include "minigame/view_builder.h"
 #include "ui/ui_factory.h"
 
 using namespace ui_factory;
@@ -271,27 +271,18 @@ void BuildGame1Scene(engine::Scene&) {
     engine::GameObject* canvas = Canvas("Canvas", 0);
 
     // Start view: one sentence and a hand showing the move.
-    engine::GameObject* startRoot = &Stretch(canvas, "StartView")->gameObject();
-    auto* startView = startRoot->AddComponent<Game1StartView>();
-    startView->root = startRoot;
-    ScreenButton(startRoot, "TapArea", [startView] { startView->OnClickScreen(); });
-    Image(startRoot, "Backdrop", "Textures/UI/panel_dark", {0.5f, 0.62f}, {0, 0}, {960, 420});
-    engine::Label* title = Text(startRoot, "Title", "CATCH THE LAUNDRY", 64.0f, palette::Sun,
-                                {0.5f, 0.62f}, {0, 95}, {940, 110});
-    title->wordWrap = false;
-    Text(startRoot, "Instruction", "Slide the basket to catch the laundry!", 52.0f, palette::White,
-         {0.5f, 0.62f}, {0, -50}, {900, 120});
-    Image(startRoot, "Hand", "Textures/UI/guide_hand", {0.5f, 0.36f}, {0, 0}, {200, 200});
-    Text(startRoot, "Tap", "Tap to start", 56.0f, palette::Ink, {0.5f, 0.46f}, {0, 0}, {900, 100});
+    auto* startView = view_builder::AddView<Game1StartView>(canvas, "StartView");
+    view_builder::AddTapArea(startView);
+    view_builder::StartPanel panel;
+    panel.title = "CATCH THE LAUNDRY";
+    panel.instruction = "Slide the basket to catch the laundry!";
+    view_builder::LayOutStartPanel(startView->root, panel);
+    view_builder::LayOutHandAndTap(startView->root, 0.36f, 0.46f);
 
     // Game view: level and progress along the top.
-    engine::GameObject* gameRoot = &Stretch(canvas, "GameView")->gameObject();
-    auto* gameView = gameRoot->AddComponent<Game1GameView>();
-    gameView->root = gameRoot;
-    gameView->levelText = Text(gameRoot, "Level", "LEVEL 1", 76.0f, palette::White, {0.5f, 1.0f},
-                               {0, -150}, {800, 110});
-    gameView->levelText->outline = 6.0f;
-    gameView->levelText->outlineColor = palette::Ink;
+    auto* gameView = view_builder::AddView<Game1GameView>(canvas, "GameView");
+    engine::GameObject* gameRoot = gameView->root;
+    gameView->levelText = view_builder::LevelText(gameRoot);
     engine::UIImage* frame = Image(gameRoot, "ProgressFrame", "Textures/UI/progress_frame",
                                    {0.5f, 1.0f}, {0, -260}, {760, 96});
     framing->hudBottom = frame->rectTransform();  // garments fly below the bar
@@ -304,11 +295,10 @@ void BuildGame1Scene(engine::Scene&) {
     gameView->progressBar = bar;
 
     // Result view: caption, the way on, and the option button.
-    engine::GameObject* resultRoot = &Stretch(canvas, "ResultView")->gameObject();
-    auto* resultView = resultRoot->AddComponent<Game1ResultView>();
-    resultView->root = resultRoot;
+    auto* resultView = view_builder::AddView<Game1ResultView>(canvas, "ResultView");
+    engine::GameObject* resultRoot = resultView->root;
     resultView->resultEffect = resultEffect;
-    ScreenButton(resultRoot, "TapArea", [resultView] { resultView->OnClickScreen(); });
+    view_builder::AddTapArea(resultView);
     resultView->resultTextImage =
         Image(resultRoot, "Caption", "Textures/Captions/great", {0.5f, 0.68f}, {0, 0}, {960, 320});
     for (const char* c : {"great", "perfect", "awesome", "nice", "clear"})
@@ -317,10 +307,7 @@ void BuildGame1Scene(engine::Scene&) {
     Image(resultRoot, "Next", "Textures/UI/button_label_next", {0.5f, 0.36f}, {0, 0}, {480, 200});
     Text(resultRoot, "Tap", "Tap to continue", 52.0f, palette::Ink, {0.5f, 0.27f}, {0, 0},
          {900, 100});
-    Button(resultRoot, "OptionButton", "Textures/UI/button_option", {1.0f, 1.0f}, {-120, -140},
-           {170, 170}, [resultView] { resultView->OnClickOptionButton(); });
-
-    resultView->optionView = BuildOptionView(canvas);
+    view_builder::AddOptionButton(resultView, canvas);
 
     controller->startView = startView;
     controller->gameView = gameView;

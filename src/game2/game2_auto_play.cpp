@@ -3,10 +3,10 @@
 #include <array>
 #include <cmath>
 
+#include "debug/auto_play_helpers.h"
 #include "debug/auto_player.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
 #include "game2/detergent_metaball_object.h"
 #include "game2/game2_data_manager.h"
 #include "game2/game2_scene.h"
@@ -14,6 +14,9 @@
 #include "game2/injection_detergent_object.h"
 
 namespace {
+
+using auto_play::CentreOf;
+using auto_play::Tap;
 
 const char* GradeName(EvaluationType type) {
     switch (type) {
@@ -40,7 +43,7 @@ class Game2AutoPlay : public AutoPlayStrategy {
         status = scene->currentStatus;
         switch (scene->currentStatus) {
             case Game2Scene::GameStatus::Start:
-                if (++waitFrames % 20 == 0) Tap(Center());
+                auto_play::TapStartScreen(waitFrames);
                 return false;
             case Game2Scene::GameStatus::MixDetergent:
                 Mix(*scene);
@@ -51,12 +54,7 @@ class Game2AutoPlay : public AutoPlayStrategy {
             case Game2Scene::GameStatus::Clear:
                 Lift();
                 grade = GradeName(scene->evaluation);
-                if (scene->resultView->root && scene->resultView->root->ActiveSelf() &&
-                    ++resultFrames == 30) {
-                    Tap(Center());
-                    return true;
-                }
-                return false;
+                return auto_play::TapResultScreen(scene->resultView->root, resultFrames);
             default:
                 return false;
         }
@@ -72,18 +70,6 @@ class Game2AutoPlay : public AutoPlayStrategy {
     static constexpr int SETTLE_FRAMES = 75;
     static constexpr int MAX_TOP_UPS = 12;
 
-    static glm::vec2 Center() {
-        return {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
-    }
-    static void Tap(glm::vec2 at) {
-        engine::ScriptedPointer::Press(at);
-        engine::ScriptedPointer::Release(at);
-    }
-    static glm::vec2 CentreOf(engine::Component* c) {
-        auto* rect = c->gameObject().GetComponent<engine::RectTransform>();
-        engine::Rect r = rect->GetScreenRect();
-        return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    }
     void Hold(Game2Scene& scene, int slot) {
         if (slot == held) return;
         Lift();

@@ -30,7 +30,7 @@
 #include "game2/water_level_point.h"
 #include "minigame/effect_factory.h"
 #include "minigame/evaluation_effect_controller.h"
-#include "ui/option_view_builder.h"
+#include "minigame/view_builder.h"
 #include "ui/ui_factory.h"
 
 using namespace ui_factory;
@@ -196,27 +196,22 @@ void BuildGame2Scene(engine::Scene&) {
     engine::GameObject* canvas = Canvas("Canvas", 0);
 
     // Start view: what to do, in one look.
-    engine::GameObject* startRoot = &Stretch(canvas, "StartView")->gameObject();
-    auto* startView = startRoot->AddComponent<Game2StartView>();
-    startView->root = startRoot;
-    ScreenButton(startRoot, "TapArea", [startView] { startView->OnClickScreen(); });
-    Image(startRoot, "Backdrop", "Textures/UI/panel_dark", {0.5f, 0.62f}, {0, 0}, {960, 460});
-    engine::Label* title = Text(startRoot, "Title", "MIX THE DETERGENT", 64.0f, palette::Sun,
-                                {0.5f, 0.62f}, {0, 120}, {940, 110});
-    title->wordWrap = false;
-    Text(startRoot, "Instruction", "Hold a bottle button to pour. Match the mix bar, then wash!",
-         46.0f, palette::White, {0.5f, 0.62f}, {0, -50}, {880, 200});
-    Image(startRoot, "Hand", "Textures/UI/guide_hand", {0.5f, 0.36f}, {0, 0}, {200, 200});
-    Text(startRoot, "Tap", "Tap to start", 56.0f, palette::Ink, {0.5f, 0.46f}, {0, 0}, {900, 100});
+    auto* startView = view_builder::AddView<Game2StartView>(canvas, "StartView");
+    view_builder::AddTapArea(startView);
+    view_builder::StartPanel panel;
+    panel.backdropSize = {960, 460};
+    panel.title = "MIX THE DETERGENT";
+    panel.titleAt = {0, 120};
+    panel.instruction = "Hold a bottle button to pour. Match the mix bar, then wash!";
+    panel.instructionFontSize = 46.0f;
+    panel.instructionSize = {880, 200};
+    view_builder::LayOutStartPanel(startView->root, panel);
+    view_builder::LayOutHandAndTap(startView->root, 0.36f, 0.46f);
 
     // Game view: level and mix bar along the top, buttons along the bottom.
-    engine::GameObject* gameRoot = &Stretch(canvas, "GameView")->gameObject();
-    auto* gameView = gameRoot->AddComponent<Game2GameView>();
-    gameView->root = gameRoot;
-    gameView->levelText = Text(gameRoot, "Level", "LEVEL 1", 72.0f, palette::White, {0.5f, 1.0f},
-                               {0, -120}, {800, 100});
-    gameView->levelText->outline = 6.0f;
-    gameView->levelText->outlineColor = palette::Ink;
+    auto* gameView = view_builder::AddView<Game2GameView>(canvas, "GameView");
+    engine::GameObject* gameRoot = gameView->root;
+    gameView->levelText = view_builder::LevelText(gameRoot, 72.0f, {0, -120}, {800, 100});
 
     engine::RectTransform* barArea = Rect(gameRoot, "MixBar", {0.5f, 1.0f}, {0, -330}, {1347, 96});
     barArea->transform().localScale = {0.72f, 0.72f, 1.0f};
@@ -270,10 +265,9 @@ void BuildGame2Scene(engine::Scene&) {
     wash->gaemView = gameView;
 
     // Result view: the grade picture, the way on, and the option button.
-    engine::GameObject* resultRoot = &Stretch(canvas, "ResultView")->gameObject();
-    auto* resultView = resultRoot->AddComponent<Game2ResultView>();
-    resultView->root = resultRoot;
-    ScreenButton(resultRoot, "TapArea", [resultView] { resultView->OnClickScreen(); });
+    auto* resultView = view_builder::AddView<Game2ResultView>(canvas, "ResultView");
+    engine::GameObject* resultRoot = resultView->root;
+    view_builder::AddTapArea(resultView);
     resultView->evaluationImage =
         Image(resultRoot, "Grade", "Textures/Grades/rank_a", {0.5f, 0.72f}, {0, 0}, {960, 320});
     auto grade = [](const char* name) {
@@ -291,9 +285,7 @@ void BuildGame2Scene(engine::Scene&) {
     tap->outlineColor = palette::Ink;
     next->SetActive(false);
     resultView->nextGameButton = next;
-    Button(resultRoot, "OptionButton", "Textures/UI/button_option", {1.0f, 1.0f}, {-120, -140},
-           {170, 170}, [resultView] { resultView->OnClickOptionButton(); });
-    resultView->optionView = BuildOptionView(canvas);
+    view_builder::AddOptionButton(resultView, canvas);
 
     controller->startView = startView;
     controller->gameView = gameView;

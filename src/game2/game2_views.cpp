@@ -1,7 +1,6 @@
 #include "game2/game2_views.h"
 
 #include "engine/core/game_object.h"
-#include "engine/random/random.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_image.h"
 #include "game2/detergent_mix_bar.h"
@@ -82,15 +81,4 @@ void Game2GameView::OnUpDetergentButton(int index) {
 
 void Game2GameView::OnClickStartWashButton() {
     if (callbackStartWash) callbackStartWash();
-}
-
-void Game2ResultView::Show(EvaluationType type) {
-    ResultViewBase::Show();
-    if (nextGameButton) nextGameButton->SetActive(true);
-    std::vector<const EvaluationTextData*> candidates;
-    for (const EvaluationTextData& e : evaluationTextList)
-        if (e.type == type) candidates.push_back(&e);
-    if (evaluationImage && !candidates.empty())
-        evaluationImage->SetTexture(
-            candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))]->image);
 }

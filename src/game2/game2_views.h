@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "minigame/evaluation_type.h"
+#include "minigame/graded_result_view.h"
 #include "minigame/view_base.h"
 
 namespace engine {
@@ -46,15 +47,4 @@ class Game2GameView : public GameViewBase {
     void OnClickStartWashButton();
 };
 
-class Game2ResultView : public ResultViewBase {
-  public:
-    struct EvaluationTextData {
-        EvaluationType type = EvaluationType::RankB;
-        std::shared_ptr<engine::Texture2D> image;
-    };
-    std::vector<EvaluationTextData> evaluationTextList;
-    engine::GameObject* nextGameButton = nullptr;
-    engine::UIImage* evaluationImage = nullptr;
-
-    void Show(EvaluationType type);
-};
+class Game2ResultView : public GradedResultView {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "debug/auto_play_helpers.h"
 #include "debug/auto_player.h"
 #include "engine/input/input.h"
 #include "engine/random/random.h"
@@ -27,7 +28,7 @@ class Game4AutoPlay : public AutoPlayStrategy {
         status = scene->currentStatus;
         switch (scene->currentStatus) {
             case Game4Scene::GameStatus::Start:
-                if (++waitFrames % 20 == 0) Tap(Center());
+                auto_play::TapStartScreen(waitFrames);
                 return false;
             case Game4Scene::GameStatus::Main:
                 if (scene->gameController) Aim(*scene->gameController);
@@ -35,12 +36,7 @@ class Game4AutoPlay : public AutoPlayStrategy {
             case Game4Scene::GameStatus::Result:
                 if (holding) Lift(finger);
                 grade = scene->evaluation == EvaluationType::RankA ? "RankA" : "RankD";
-                if (scene->resultView->root && scene->resultView->root->ActiveSelf() &&
-                    ++resultFrames == 30) {
-                    Tap(Center());
-                    return true;
-                }
-                return false;
+                return auto_play::TapResultScreen(scene->resultView->root, resultFrames);
             default:
                 return false;
         }
@@ -56,13 +52,6 @@ class Game4AutoPlay : public AutoPlayStrategy {
     static constexpr float SLIDE_STEP = 9.0f;  // pixels per frame
     static constexpr int SETTLE_FRAMES = 24;
 
-    static glm::vec2 Center() {
-        return {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
-    }
-    static void Tap(glm::vec2 at) {
-        engine::ScriptedPointer::Press(at);
-        engine::ScriptedPointer::Release(at);
-    }
     void Lift(glm::vec2 at) {
         engine::ScriptedPointer::Release(at);
         holding = false;

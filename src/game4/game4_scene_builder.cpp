@@ -24,7 +24,7 @@
 #include "game4/game4_views.h"
 #include "minigame/effect_factory.h"
 #include "minigame/evaluation_effect_controller.h"
-#include "ui/option_view_builder.h"
+#include "minigame/view_builder.h"
 #include "ui/ui_factory.h"
 
 using namespace ui_factory;
@@ -123,35 +123,34 @@ void BuildGame4Scene(engine::Scene&) {
     engine::GameObject* canvas = Canvas("Canvas", 0);
 
     // Start view: what to do, in one line, and the hand showing the move.
-    engine::GameObject* startRoot = &Stretch(canvas, "StartView")->gameObject();
-    auto* startView = startRoot->AddComponent<Game4StartView>();
-    startView->root = startRoot;
-    ScreenButton(startRoot, "TapArea", [startView] { startView->OnClickScreen(); });
-    Image(startRoot, "Backdrop", "Textures/UI/panel_dark", {0.5f, 0.64f}, {0, 0}, {980, 470});
-    engine::Label* title = Text(startRoot, "Title", "THROW THE HANGER", 66.0f, palette::Sun,
-                                {0.5f, 0.64f}, {0, 130}, {960, 110});
-    title->wordWrap = false;
-    Text(startRoot, "Instruction", "Drag sideways to bend the throw around the obstacles.", 48.0f,
-         palette::White, {0.5f, 0.64f}, {0, -10}, {900, 130});
+    auto* startView = view_builder::AddView<Game4StartView>(canvas, "StartView");
+    engine::GameObject* startRoot = startView->root;
+    view_builder::AddTapArea(startView);
+    view_builder::StartPanel panel;
+    panel.anchorY = 0.64f;
+    panel.backdropSize = {980, 470};
+    panel.title = "THROW THE HANGER";
+    panel.titleFontSize = 66.0f;
+    panel.titleAt = {0, 130};
+    panel.titleSize = {960, 110};
+    panel.instruction = "Drag sideways to bend the throw around the obstacles.";
+    panel.instructionFontSize = 48.0f;
+    panel.instructionAt = {0, -10};
+    panel.instructionSize = {900, 130};
+    view_builder::LayOutStartPanel(startRoot, panel);
     Text(startRoot, "Release", "Let go to throw!", 48.0f, palette::Mint, {0.5f, 0.64f}, {0, -140},
          {900, 80});
-    Image(startRoot, "Hand", "Textures/UI/guide_hand", {0.5f, 0.34f}, {0, 0}, {200, 200});
-    Text(startRoot, "Tap", "Tap to start", 56.0f, palette::Ink, {0.5f, 0.44f}, {0, 0}, {900, 100});
+    view_builder::LayOutHandAndTap(startRoot, 0.34f, 0.44f);
 
     // Game view: the level along the top.
-    engine::GameObject* gameRoot = &Stretch(canvas, "GameView")->gameObject();
-    auto* gameView = gameRoot->AddComponent<Game4GameView>();
-    gameView->root = gameRoot;
-    gameView->levelText = Text(gameRoot, "Level", "LEVEL 1", 76.0f, palette::White, {0.5f, 1.0f},
-                               {0, -150}, {800, 110});
-    gameView->levelText->outline = 6.0f;
-    gameView->levelText->outlineColor = palette::Ink;
+    auto* gameView = view_builder::AddView<Game4GameView>(canvas, "GameView");
+    engine::GameObject* gameRoot = gameView->root;
+    gameView->levelText = view_builder::LevelText(gameRoot);
 
     // Result view: the grade, then the way on (next game) or back (retry).
-    engine::GameObject* resultRoot = &Stretch(canvas, "ResultView")->gameObject();
-    auto* resultView = resultRoot->AddComponent<Game4ResultView>();
-    resultView->root = resultRoot;
-    ScreenButton(resultRoot, "TapArea", [resultView] { resultView->OnClickScreen(); });
+    auto* resultView = view_builder::AddView<Game4ResultView>(canvas, "ResultView");
+    engine::GameObject* resultRoot = resultView->root;
+    view_builder::AddTapArea(resultView);
     resultView->evaluationImage =
         Image(resultRoot, "Grade", "Textures/Grades/rank_a", {0.5f, 0.68f}, {0, 0}, {960, 320});
     resultView->evaluationTextList = {
@@ -174,9 +173,7 @@ void BuildGame4Scene(engine::Scene&) {
          {900, 100});
     resultView->nextGameButton = next;
     resultView->retryButton = retry;
-    Button(resultRoot, "OptionButton", "Textures/UI/button_option", {1.0f, 1.0f}, {-120, -140},
-           {170, 170}, [resultView] { resultView->OnClickOptionButton(); });
-    resultView->optionView = BuildOptionView(canvas);
+    view_builder::AddOptionButton(resultView, canvas);
 
     controller->startView = startView;
     controller->gameView = gameView;

@@ -7,7 +7,6 @@
 #include "engine/ui/ui_image.h"
 #include "minigame/effect_factory.h"
 #include "minigame/praise_text_manager.h"
-#include "ui/option_view_builder.h"
 
 using namespace ui_factory;
 
@@ -31,14 +30,12 @@ Game3ResultEffect* BuildResultEffect(glm::vec3 confettiAt, glm::vec3 emojiAt, fl
 void LayOutStartView(HintStartView& view, const std::string& title, const std::string& instruction,
                      const std::string& hintPicture) {
     engine::GameObject* root = view.root;
-    HintStartView* self = &view;
-    ScreenButton(root, "TapArea", [self] { self->OnClickScreen(); });
-    Image(root, "Backdrop", "Textures/UI/panel_dark", {0.5f, 0.8f}, {0, 0}, {960, 420});
-    engine::Label* titleLabel =
-        Text(root, "Title", title, 64.0f, palette::Sun, {0.5f, 0.8f}, {0, 95}, {940, 110});
-    titleLabel->wordWrap = false;
-    Text(root, "Instruction", instruction, 52.0f, palette::White, {0.5f, 0.8f}, {0, -50},
-         {900, 120});
+    view_builder::AddTapArea(&view);
+    view_builder::StartPanel panel;
+    panel.anchorY = 0.8f;
+    panel.title = title;
+    panel.instruction = instruction;
+    view_builder::LayOutStartPanel(root, panel);
     engine::Label* tap =
         Text(root, "Tap", "Tap to start", 60.0f, palette::White, {0.5f, 0.66f}, {0, 0}, {900, 100});
     tap->outline = 5.0f;
@@ -52,10 +49,7 @@ void LayOutStartView(HintStartView& view, const std::string& title, const std::s
 
 void LayOutGameView(PraiseGameView& view, engine::GameObject* canvas) {
     engine::GameObject* root = view.root;
-    view.levelText =
-        Text(root, "Level", "LEVEL 1", 76.0f, palette::White, {0.5f, 1.0f}, {0, -150}, {800, 110});
-    view.levelText->outline = 6.0f;
-    view.levelText->outlineColor = palette::Ink;
+    view.levelText = view_builder::LevelText(root);
     Image(root, "ProgressFrame", "Textures/UI/progress_frame", {0.5f, 1.0f}, {0, -260}, {760, 96});
     engine::UIImage* fill = Image(root, "ProgressFill", "Textures/UI/progress_fill", {0.5f, 1.0f},
                                   {-360, -260}, {720, 72});
@@ -89,9 +83,8 @@ void LayOutGameView(PraiseGameView& view, engine::GameObject* canvas) {
 void LayOutResultView(CaptionResultView& view, engine::GameObject* canvas,
                       Game3ResultEffect* effect) {
     engine::GameObject* root = view.root;
-    CaptionResultView* self = &view;
     view.resultEffect = effect;
-    ScreenButton(root, "TapArea", [self] { self->OnClickScreen(); });
+    view_builder::AddTapArea(&view);
     view.resultTextImage =
         Image(root, "Caption", "Textures/Captions/great", {0.5f, 0.7f}, {0, 0}, {960, 320});
     for (const char* c : {"great", "perfect", "awesome", "nice", "clear"})
@@ -99,9 +92,7 @@ void LayOutResultView(CaptionResultView& view, engine::GameObject* canvas,
             engine::Texture2D::Load(std::string("Textures/Captions/") + c));
     Image(root, "Next", "Textures/UI/button_label_next", {0.5f, 0.2f}, {0, 0}, {480, 200});
     Text(root, "Tap", "Tap to continue", 52.0f, palette::Ink, {0.5f, 0.12f}, {0, 0}, {900, 100});
-    Button(root, "OptionButton", "Textures/UI/button_option", {1.0f, 1.0f}, {-120, -140},
-           {170, 170}, [self] { self->OnClickOptionButton(); });
-    view.optionView = BuildOptionView(canvas);
+    view_builder::AddOptionButton(&view, canvas);
 }
 
 }  // namespace coverage_views

@@ -7,19 +7,12 @@
 
 #include "engine/ui/rect_transform.h"
 #include "minigame/coverage_views.h"
+#include "minigame/view_builder.h"
 #include "ui/ui_factory.h"
 
 namespace coverage_views {
 
-// A view component of type View on a new element covering the canvas; the
-// element is the view's root.
-template <class View>
-View* AddView(engine::GameObject* canvas, const std::string& name) {
-    engine::GameObject* root = &ui_factory::Stretch(canvas, name)->gameObject();
-    auto* view = root->AddComponent<View>();
-    view->root = root;
-    return view;
-}
+using view_builder::AddView;
 
 // Confetti falling from `confettiAt` and the grade's emoji bursting from `emojiAt`.
 Game3ResultEffect* BuildResultEffect(glm::vec3 confettiAt, glm::vec3 emojiAt, float emojiSize);
