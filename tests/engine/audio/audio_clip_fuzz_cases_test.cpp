@@ -1,29 +1,18 @@
 // Inputs the fuzz targets (scripts/fuzz.sh) once found to break the decoders,
 // kept as hex so the fault stays fixed.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/log/log.h"
+#include "support/fuzz_case.h"
 
 namespace {
 
-std::vector<uint8_t> FromHex(std::string_view hex) {
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(
-            static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    return bytes;
-}
-
-long PeakRssKib() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using fuzz_case::FromHex;
+using fuzz_case::PeakRssKib;
 
 TEST(AudioClipFuzzCaseTest, AChunkClaimingGigabytesDecodesOnlyWhatIsThere) {
     // 285 bytes of WAV whose data chunk claims 3.2 GB: SDL used to allocate it all.

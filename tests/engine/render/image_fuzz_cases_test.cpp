@@ -1,6 +1,5 @@
 // Inputs the picture fuzz target (scripts/fuzz.sh) once found, kept as hex.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <string_view>
@@ -8,22 +7,12 @@
 
 #include "engine/log/log.h"
 #include "engine/render/image.h"
+#include "support/fuzz_case.h"
 
 namespace {
 
-std::vector<uint8_t> FromHex(std::string_view hex) {
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(
-            static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
-    return bytes;
-}
-
-long PeakRssKib() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using fuzz_case::FromHex;
+using fuzz_case::PeakRssKib;
 
 TEST(ImageFuzzCaseTest, AHeaderClaimingGigapixelsIsRefusedBeforeDecoding) {
     // 22 bytes of a TGA header that claims a picture of billions of bytes.
