@@ -44,8 +44,26 @@ void PaintManager::Awake() {
 }
 
 void PaintManager::Start() {
-    InitPaintCanas();
     time = 0.0f;
+    if (!canvas || canvas->IsInitialized()) {
+        InitPaintCanas();
+        return;
+    }
+    // The canvas makes its targets once the garment's pictures are decoded.
+    engine::Ref<PaintManager> self = this;
+    listenedCanvas = canvas;
+    canvasListener = canvas->AddInitializedListener([self](engine::PaintCanvas& raised) {
+        if (!self) return;
+        raised.RemoveInitializedListener(self->canvasListener);
+        self->canvasListener = 0;
+        self->InitPaintCanas();
+    });
+}
+
+void PaintManager::OnDestroy() {
+    if (engine::PaintCanvas* c = listenedCanvas.Get(); c && canvasListener)
+        c->RemoveInitializedListener(canvasListener);
+    canvasListener = 0;
 }
 
 engine::MeshRenderer* PaintManager::ClothRenderer() const {

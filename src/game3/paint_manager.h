@@ -56,6 +56,7 @@ class PaintManager : public engine::Component {
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     float GetPaintedAreaPercent();
     // Presses the whole garment, flashes its emission up and down, then runs
@@ -76,6 +77,8 @@ class PaintManager : public engine::Component {
 
   private:
     void InitPaintCanas();
+    int canvasListener = 0;
+    engine::Ref<engine::PaintCanvas> listenedCanvas;  // may go first at unload
     void Stroke(engine::PaintCanvas& target, const engine::RaycastHit& hit);
     bool StrokeAt(engine::PaintCanvas& target, const engine::RaycastHit& hit);
     engine::MeshRenderer* ClothRenderer() const;

@@ -84,6 +84,8 @@ class World {
     std::vector<std::string> SceneNames() const;
     // Replaces the active scene at the end of the frame.
     void LoadScene(const std::string& name);
+    // A LoadScene waits for the end of this frame.
+    bool IsSceneLoadPending() const { return loadRequested_; }
     // Replaces the active scene now (start-up and tests).
     bool LoadSceneNow(const std::string& name);
     Scene* GetActiveScene() const { return active_.get(); }

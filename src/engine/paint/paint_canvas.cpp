@@ -44,7 +44,23 @@ std::shared_ptr<RenderTexture> MakeTarget(const std::shared_ptr<Texture>& own, g
 }  // namespace
 
 void PaintCanvas::Start() {
-    EnsureInitialized();
+    // Waiting here for a picture still decoding would stall the scene's first frame.
+    if (OwnPicturesReady()) EnsureInitialized();
+}
+
+void PaintCanvas::Update() {
+    if (!initialized_ && OwnPicturesReady()) EnsureInitialized();
+}
+
+bool PaintCanvas::OwnPicturesReady() const {
+    const auto* renderer = gameObject().GetComponent<MeshRenderer>();
+    if (!renderer) return true;
+    for (const auto& m : renderer->sharedMaterials) {
+        if (!m) continue;
+        for (const std::string* property : {&mainTextureProperty, &normalTextureProperty})
+            if (auto t = m->GetTexture(*property); t && t->IsDecoding()) return false;
+    }
+    return true;
 }
 
 bool PaintCanvas::EnsureInitialized() {

@@ -9,8 +9,11 @@
 // A stroke lands at a ray hit, a world point (projected onto the mesh), the
 // mesh surface point nearest a world point, or a texture coordinate. Erasing
 // moves the painted texels back toward the material's own textures. The
-// targets are made before the first frame (or at the first call that needs
-// them); the initialised event follows, and again after each ResetPaint.
+// targets are made at Start, or, while the material's own pictures are still
+// being decoded in the background, in the first frame after they are (the
+// screen keeps its last frame meanwhile, so nothing shows unpainted); a call
+// that needs them sooner makes them at once. The initialised event follows,
+// and again after each ResetPaint.
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -73,6 +76,7 @@ class PaintCanvas : public Component {
     void RemoveInitializedListener(int id);
 
     void Start() override;
+    void Update() override;
 
   private:
     // One picture slot of a material: its own texture, the paint target, and
@@ -89,6 +93,8 @@ class PaintCanvas : public Component {
     };
 
     bool EnsureInitialized();
+    // No picture of the renderer's materials is still decoding.
+    bool OwnPicturesReady() const;
     void BuildTargets(PaintSet& set);
     void Bind(PaintSet& set);
     void RaiseInitialized();

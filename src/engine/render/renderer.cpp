@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -12,6 +13,7 @@
 #include "engine/log/log.h"
 #include "engine/render/builtin_shaders.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_state_key.h"
 #include "engine/render/gl_device.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -19,16 +21,12 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_component.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/renderer_gpu.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 
 namespace {
-struct InstanceData {
-    float model[16];
-    float normal[9];
-};
-static_assert(sizeof(InstanceData) == 100);
 
 template <class T>
 void EraseValue(std::vector<T*>& v, T* x) {
@@ -40,7 +38,10 @@ void AddUnique(std::vector<T*>& v, T* x) {
     if (std::find(v.begin(), v.end(), x) == v.end()) v.push_back(x);
 }
 
-// Attributes a draw does not feed read these.
+}  // namespace
+
+namespace renderer_internal {
+
 void SetConstantAttributes() {
     glVertexAttrib3f(VertexAttrib::NORMAL, 0, 0, -1);
     glVertexAttrib4f(VertexAttrib::TANGENT, 1, 0, 0, 1);
@@ -51,30 +52,11 @@ void SetConstantAttributes() {
     for (GLuint i = 0; i < 3; ++i)
         glVertexAttrib3f(VertexAttrib::NORMAL0 + i, i == 0, i == 1, i == 2);
 }
-}  // namespace
 
-struct Renderer::Gpu {
-    uint64_t generation = 0;
-    int width = 0, height = 0, samples = 0;
-    GpuHandle msaaFbo, msaaColor, msaaDepth;
-    GpuHandle resolveFbo, resolveTex, resolveDepth;
-    GpuHandle dynamicVao, dynamicVbo, dynamicIbo;
-    GpuHandle instanceVbo;
-    GpuHandle emptyVao;
-    std::vector<InstanceData> instances;
-    std::vector<uint32_t> order;
-    struct Batch {
-        uint32_t item;   // first item
-        uint32_t count;  // items (instances) in the batch
-        uint32_t firstInstance;
-    };
-    std::vector<Batch> batches;
-    std::vector<DynamicVertex> overlayVertices;
-    std::vector<uint32_t> overlayIndices;
-    std::vector<uint32_t> overlayOrder;
+}  // namespace renderer_internal
 
-    unsigned SceneFbo() const { return samples > 0 ? msaaFbo.id : resolveFbo.id; }
-};
+using renderer_internal::InstanceData;
+using renderer_internal::SetConstantAttributes;
 
 Renderer::Renderer() : gpu_(std::make_unique<Gpu>()) {}
 
@@ -97,6 +79,8 @@ void Renderer::ReleaseGpu() {
     GlDevice::DeleteVertexArray(g.emptyVao);
     g.width = g.height = 0;
     g.generation = 0;
+    warmDraws_.clear();
+    warmMaterials_.clear();
 }
 
 bool Renderer::HasDevice() const {
@@ -235,6 +219,12 @@ void Renderer::Render() {
     const bool targetsKept =
         gpu_->generation == d.Generation() && gpu_->width == w && gpu_->height == h;
     EnsureTargets(w, h);
+    if (world.IsSceneLoadPending() && frameDrawn_ && targetsKept) {
+        // What this frame would draw goes at its end, with the load's work
+        // added to it: the last frame stays on screen instead.
+        HoldLastFrame(w, h, targetsKept);
+        return;
+    }
     if (HoldForPictures(w, h, targetsKept)) return;
     // Pictures go up before this frame draws anything, so an upload never has
     // to wait for draws queued earlier in the frame.
@@ -244,6 +234,10 @@ void Renderer::Render() {
     std::vector<Camera*> cams = cameras_;
     std::stable_sort(cams.begin(), cams.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    if (WarmUpNewDrawStates(cams, w, h)) {
+        HoldLastFrame(w, h, targetsKept);
+        return;
+    }
     bool screenCleared = false;
     for (Camera* cam : cams) {
         if (!cam->IsActiveAndEnabled()) continue;
@@ -291,75 +285,16 @@ void Renderer::Render() {
     stats_.instances = d.FrameStats().instances;
 }
 
-void Renderer::ForEachPicture(const std::function<void(Texture2D&)>& fn) const {
-    // Render targets are left to their cameras.
-    auto visit = [&](const std::shared_ptr<Texture>& t) {
-        if (auto* picture = dynamic_cast<Texture2D*>(t.get())) fn(*picture);
-    };
-    for (RenderComponent* rc : renderers_) {
-        if (!rc->IsActiveAndEnabled()) continue;
-        for (const auto& material : rc->sharedMaterials) {
-            if (!material) continue;
-            for (const auto& p : material->SetProperties())
-                if (auto* t = std::get_if<std::shared_ptr<Texture>>(&p.value)) visit(*t);
-        }
-    }
-    for (const Quad2D& q : overlay_.Quads()) visit(q.texture);
-}
-
-bool Renderer::UploadPicturesWithinBudget() {
-    const size_t budget = settings.pictureUploadBytesPerFrame;
-    size_t spent = 0;
-    bool left = false;
-    ForEachPicture([&](Texture2D& t) {
-        if (t.IsDecoding()) {
-            left = true;
-            return;
-        }
-        if (!t.NeedsFirstUpload()) return;
-        const size_t bytes = t.FirstUploadBytes();
-        if (budget > 0 && spent > 0 && spent + bytes > budget) {
-            left = true;
-            return;
-        }
-        t.PrepareGpu();
-        spent += bytes;
-    });
-    return left;
-}
-
-bool Renderer::HoldForPictures(int w, int h, bool targetsKept) {
-    // Decoded pictures go up a budget a frame while the rest still decode.
-    const bool waiting =
-        heldFrames_ < settings.maxFramesHeldForPictures && UploadPicturesWithinBudget();
-    if (!waiting) {
-        heldFrames_ = 0;
-        return false;
-    }
-    // The last frame stays on screen; before there was one, the clear colour.
-    ++heldFrames_;
-    overlay_.Clear();
-    if (!frameDrawn_ || !targetsKept) {
-        GlDevice::Current()->BindFramebuffer(gpu_->resolveFbo.id);
-        glViewport(0, 0, w, h);
-        const Color& c = settings.screenClearColor;
-        glClearColor(c.r, c.g, c.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    PresentFrame(w, h);
-    return true;
-}
-
-void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {
+bool Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th, WarmUp* warm) {
     GlDevice& d = *GlDevice::Current();
     Gpu& g = *gpu_;
     d.BindFramebuffer(framebuffer);
     Rect pr = cam.PixelRect();
     int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
     int vw = static_cast<int>(std::lround(pr.width)), vh = static_cast<int>(std::lround(pr.height));
-    if (vw <= 0 || vh <= 0) return;
+    if (vw <= 0 || vh <= 0) return true;
     glViewport(vx, vy, vw, vh);
-    if (cam.clearFlags != CameraClearFlags::Nothing) {
+    if (cam.clearFlags != CameraClearFlags::Nothing && !warm) {
         d.SetScissor(true, vx, vy, vw, vh);
         glDepthMask(GL_TRUE);
         GLbitfield bits = GL_DEPTH_BUFFER_BIT;
@@ -389,12 +324,12 @@ void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {
         int layer = rc->gameObject().GetLayer();
         if (!((cam.cullingMask >> layer) & 1u)) continue;
         Bounds b = rc->GetBounds();
-        if (b.extents != glm::vec3(0.0f) && !view.IsVisible(b)) continue;
+        if (!warm && b.extents != glm::vec3(0.0f) && !view.IsVisible(b)) continue;
         rc->Collect(list_, view);
     }
     auto& items = list_.items;
-    stats_.drawItems += static_cast<int>(items.size());
-    if (items.empty()) return;
+    if (!warm) stats_.drawItems += static_cast<int>(items.size());
+    if (items.empty()) return true;
 
     // Opaque queues by state (to batch), transparent ones back to front.
     g.order.resize(items.size());
@@ -494,9 +429,19 @@ void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {
     const uint64_t stamp = ++passStamp_;
     const float seconds = static_cast<float>(World::Current().time.time);
 
+    if (warm) d.SetScissor(true, vx, vy, 1, 1);
     for (const Gpu::Batch& b : g.batches) {
         const DrawItem& it = items[g.order[b.item]];
         const Material& mat = *it.material;
+        if (warm) {
+            if (warm->drewOne && std::chrono::steady_clock::now() > warm->deadline) {
+                glBindVertexArray(0);
+                return false;
+            }
+            if (!warmDraws_.insert(DrawStateKey(mat, it.mesh == nullptr)).second) continue;
+            warm->drewOne = true;
+            ++stats_.warmUpDraws;
+        }
         GlProgram* prog = d.GetProgram(*mat.GetShader());
         if (!prog) continue;
         d.UseProgram(prog->id);
@@ -538,17 +483,18 @@ void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {
             glDrawElementsInstanced(
                 GL_TRIANGLES, static_cast<GLsizei>(it.mesh->SubMeshIndexCount(it.subMesh)),
                 GL_UNSIGNED_INT, reinterpret_cast<void*>(offset), static_cast<GLsizei>(b.count));
-            d.FrameStats().instances += static_cast<int>(b.count);
+            if (!warm) d.FrameStats().instances += static_cast<int>(b.count);
         } else {
             glBindVertexArray(g.dynamicVao.id);
             SetConstantAttributes();
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(it.firstIndex) * 4));
-            stats_.particles += static_cast<int>(it.particles);
+            if (!warm) stats_.particles += static_cast<int>(it.particles);
         }
-        d.FrameStats().drawCalls++;
+        if (!warm) d.FrameStats().drawCalls++;
     }
     glBindVertexArray(0);
+    return true;
 }
 
 void Renderer::DrawOverlay(int w, int h) {

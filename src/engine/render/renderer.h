@@ -8,6 +8,7 @@
 #include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/system.h"
@@ -41,6 +42,14 @@ struct RenderSettings {
     // while the pictures a frame draws are not all there, the last frame
     // stays on screen, within the same hold as the decodes. 0: no limit.
     size_t pictureUploadBytesPerFrame = size_t{4} << 20;
+    // Some drivers build a program variant for each new combination of draw
+    // state and texture sampling at its first draw (several milliseconds each
+    // on a software renderer). Before a frame draws a material whose
+    // combination is new, each new one is drawn once into a single pixel; when
+    // that takes longer than this, the last frame stays on screen and the rest
+    // waits for the next frame (at least one a frame, within the hold above).
+    // Negative: no warm-up, new combinations are built in the frame.
+    double newDrawStateMillisecondsPerFrame = 4.0;
     Color screenClearColor = Color::Black();  // when no camera draws to the screen
 };
 
@@ -75,6 +84,8 @@ class Renderer : public System {
         int instances = 0;
         int particles = 0;
         int overlayQuads = 0;
+        int warmUpDraws = 0;  // new draw states drawn out of sight
+        bool held = false;    // the last frame was shown again
     };
     const FrameStats& LastFrameStats() const { return stats_; }
 
@@ -98,10 +109,20 @@ class Renderer : public System {
     // Every picture a draw this frame may sample.
     void ForEachPicture(const std::function<void(Texture2D&)>& fn) const;
     bool HoldForPictures(int width, int height, bool targetsKept);
+    // Draws new draw states out of sight within this frame's budget; true
+    // when the frame should be held because some are left or the budget ran out.
+    bool WarmUpNewDrawStates(const std::vector<Camera*>& cameras, int width, int height);
+    // Shows the last frame again (the clear colour before there was one).
+    void HoldLastFrame(int width, int height, bool targetsKept);
     // Sends decoded pictures that are not on the GPU yet up, within this
     // frame's budget; true while some are still decoding or left for later.
     bool UploadPicturesWithinBudget();
-    void DrawCamera(Camera& camera, unsigned framebuffer, int targetWidth, int targetHeight);
+    // Draws what the camera sees. With `warmUp`, only batches whose draw state
+    // is new are drawn, into one pixel, every renderer counting as visible,
+    // until the deadline passes; false when it stopped early.
+    struct WarmUp;
+    bool DrawCamera(Camera& camera, unsigned framebuffer, int targetWidth, int targetHeight,
+                    WarmUp* warmUp = nullptr);
     void DrawOverlay(int width, int height);
     void PresentFrame(int width, int height);
     void ReleaseGpu();
@@ -118,6 +139,11 @@ class Renderer : public System {
     uint64_t passStamp_ = 0;
     bool frameDrawn_ = false;
     int heldFrames_ = 0;
+    // Draw states this device has drawn (and materials whose states are all
+    // drawn), so a frame can tell new ones cheaply.
+    std::unordered_set<uint64_t> warmDraws_;
+    std::unordered_set<uint64_t> warmMaterials_;
+    std::vector<uint64_t> newMaterials_;
 };
 
 }  // namespace engine

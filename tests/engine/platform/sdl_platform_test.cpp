@@ -308,6 +308,7 @@ TEST_F(SdlPlatformTest, NewPicturesGoUpAFewAFrameAndNothingDrawsUntilAllAreThere
     Renderer& renderer = world.GetSystem<Renderer>();
     renderer.settings.screenClearColor = Color::FromBytes(0, 0, 0);
     renderer.settings.pictureUploadBytesPerFrame = 2 * pictures[0]->FirstUploadBytes();
+    renderer.settings.newDrawStateMillisecondsPerFrame = -1.0;  // no hold but the pictures'
     GlDevice* device = GlDevice::Current();
     ASSERT_TRUE(device);
     auto redPictures = [&] {

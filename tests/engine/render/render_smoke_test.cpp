@@ -87,9 +87,15 @@ class RenderSmokeTest : public ::testing::TestWithParam<GraphicsApi> {
         mr->transform().localPosition = pos;
         return mr;
     }
+    // The next frame drawn: frames that keep the last one on screen while new
+    // draw states are built out of sight are stepped past.
     Image Frame() {
-        world.Step(1.0 / 60);
-        return world.GetSystem<Renderer>().ReadFrame();
+        Renderer& renderer = world.GetSystem<Renderer>();
+        for (int i = 0; i < renderer.settings.maxFramesHeldForPictures + 1; ++i) {
+            world.Step(1.0 / 60);
+            if (!renderer.LastFrameStats().held) break;
+        }
+        return renderer.ReadFrame();
     }
     std::unique_ptr<GlContext> context;
     std::unique_ptr<World> owned = std::make_unique<World>();

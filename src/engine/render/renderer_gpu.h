@@ -1,0 +1,56 @@
+#pragma once
+// The renderer's GPU objects and per-pass scratch, shared by its source files
+// (renderer.cpp draws, renderer_holds.cpp decides when a frame is held).
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/gpu_handle.h"
+#include "engine/render/renderer.h"
+
+namespace engine::renderer_internal {
+
+struct InstanceData {
+    float model[16];
+    float normal[9];
+};
+static_assert(sizeof(InstanceData) == 100);
+
+// Attributes a draw does not feed read these.
+void SetConstantAttributes();
+
+}  // namespace engine::renderer_internal
+
+namespace engine {
+
+struct Renderer::Gpu {
+    uint64_t generation = 0;
+    int width = 0, height = 0, samples = 0;
+    GpuHandle msaaFbo, msaaColor, msaaDepth;
+    GpuHandle resolveFbo, resolveTex, resolveDepth;
+    GpuHandle dynamicVao, dynamicVbo, dynamicIbo;
+    GpuHandle instanceVbo;
+    GpuHandle emptyVao;
+    std::vector<renderer_internal::InstanceData> instances;
+    std::vector<uint32_t> order;
+    struct Batch {
+        uint32_t item;   // first item
+        uint32_t count;  // items (instances) in the batch
+        uint32_t firstInstance;
+    };
+    std::vector<Batch> batches;
+    std::vector<DynamicVertex> overlayVertices;
+    std::vector<uint32_t> overlayIndices;
+    std::vector<uint32_t> overlayOrder;
+
+    unsigned SceneFbo() const { return samples > 0 ? msaaFbo.id : resolveFbo.id; }
+};
+
+// A pass drawing new draw states out of sight, until its deadline.
+struct Renderer::WarmUp {
+    std::chrono::steady_clock::time_point deadline;
+    bool drewOne = false;  // at least one is drawn whatever the deadline
+};
+
+}  // namespace engine
