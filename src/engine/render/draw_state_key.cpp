@@ -15,6 +15,18 @@ void Mix(uint64_t& h, uint64_t v) {
 }
 }  // namespace
 
+uint64_t SamplingKey(const Texture& texture) {
+    return static_cast<uint64_t>(texture.filterMode) |
+           (static_cast<uint64_t>(texture.wrapMode) << 4) | (texture.HasMipMaps() ? 0x100u : 0u) |
+           (dynamic_cast<const RenderTexture*>(&texture) ? 0x200u : 0u);
+}
+
+uint64_t OverlayDrawStateKey(const Texture* texture) {
+    uint64_t h = 0x6f7665726c6179ull;  // apart from every material's keys
+    Mix(h, texture ? SamplingKey(*texture) : 0x400u);
+    return h;
+}
+
 uint64_t DrawStateKey(const Material& material) {
     uint64_t h = material.GetShader() ? material.GetShader()->GetInstanceId() : 0;
     const RenderState& s = material.state;
@@ -24,12 +36,8 @@ uint64_t DrawStateKey(const Material& material) {
     for (const Material::Property& p : material.SetProperties()) {
         const auto* t = std::get_if<std::shared_ptr<Texture>>(&p.value);
         if (!t || !*t) continue;
-        const Texture& texture = **t;
         Mix(h, std::hash<std::string>{}(p.name));
-        Mix(h, static_cast<uint64_t>(texture.filterMode) |
-                   (static_cast<uint64_t>(texture.wrapMode) << 4) |
-                   (texture.HasMipMaps() ? 0x100u : 0u) |
-                   (dynamic_cast<const RenderTexture*>(&texture) ? 0x200u : 0u));
+        Mix(h, SamplingKey(**t));
     }
     return h;
 }

@@ -9,9 +9,14 @@
 namespace engine {
 
 class Material;
+class Texture;
 
 uint64_t DrawStateKey(const Material& material);
 // The key of a draw of `material` with mesh or per-frame geometry.
 uint64_t DrawStateKey(const Material& material, bool dynamicGeometry);
+// How a texture is sampled (filter, wrap, mip levels, picture or render target).
+uint64_t SamplingKey(const Texture& texture);
+// The key of a 2D overlay draw of `texture` (null: plain colour).
+uint64_t OverlayDrawStateKey(const Texture* texture);
 
 }  // namespace engine

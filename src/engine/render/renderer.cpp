@@ -497,9 +497,9 @@ bool Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th, War
     return true;
 }
 
-void Renderer::DrawOverlay(int w, int h) {
-    stats_.overlayQuads = static_cast<int>(overlay_.Size());
-    if (overlay_.Size() == 0) return;
+bool Renderer::DrawOverlay(int w, int h, WarmUp* warm) {
+    if (!warm) stats_.overlayQuads = static_cast<int>(overlay_.Size());
+    if (overlay_.Size() == 0) return true;
     GlDevice& d = *GlDevice::Current();
     Gpu& g = *gpu_;
     const auto& quads = overlay_.Quads();
@@ -531,7 +531,7 @@ void Renderer::DrawOverlay(int w, int h) {
     SetConstantAttributes();
     auto shader = UiShader();
     GlProgram* prog = d.GetProgram(*shader);
-    if (!prog) return;
+    if (!prog) return true;
     d.UseProgram(prog->id);
     if (prog->uScreenSize >= 0)
         glUniform2f(prog->uScreenSize, static_cast<float>(w), static_cast<float>(h));
@@ -549,6 +549,23 @@ void Renderer::DrawOverlay(int w, int h) {
                 (q.clipped && !(q.clip == head.clip)))
                 break;
             ++end;
+        }
+        if (warm) {
+            const size_t first = start;
+            start = end;
+            if (warm->drewOne && std::chrono::steady_clock::now() > warm->deadline) {
+                glBindVertexArray(0);
+                return false;
+            }
+            if (!warmDraws_.insert(OverlayDrawStateKey(head.texture.get())).second) continue;
+            warm->drewOne = true;
+            ++stats_.warmUpDraws;
+            GLuint tex = head.texture ? head.texture->PrepareGpu() : 0;
+            d.BindTexture(texUnit, tex ? tex : d.DefaultTexture(DefaultTexture::White));
+            d.SetScissor(true, 0, 0, 1, 1);
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(first * 6 * 4));
+            continue;
         }
         GLuint tex = head.texture ? head.texture->PrepareGpu() : 0;
         if (!tex) tex = d.DefaultTexture(DefaultTexture::White);
@@ -569,6 +586,7 @@ void Renderer::DrawOverlay(int w, int h) {
     }
     d.SetScissor(false);
     glBindVertexArray(0);
+    return true;
 }
 
 void Renderer::PresentFrame(int w, int h) {

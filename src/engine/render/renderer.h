@@ -123,7 +123,8 @@ class Renderer : public System {
     struct WarmUp;
     bool DrawCamera(Camera& camera, unsigned framebuffer, int targetWidth, int targetHeight,
                     WarmUp* warmUp = nullptr);
-    void DrawOverlay(int width, int height);
+    // Draws the 2D overlay; with `warmUp`, as DrawCamera does.
+    bool DrawOverlay(int width, int height, WarmUp* warmUp = nullptr);
     void PresentFrame(int width, int height);
     void ReleaseGpu();
 

@@ -92,7 +92,17 @@ bool Renderer::WarmUpNewDrawStates(const std::vector<Camera*>& cams, int w, int 
             if (!warmMaterials_.contains(key)) newMaterials_.push_back(key);
         }
     }
-    if (newMaterials_.empty()) return false;
+    bool newOverlay = false;
+    const Texture* last = nullptr;
+    for (const Quad2D& q : overlay_.Quads()) {
+        if (q.texture.get() == last && last) continue;
+        last = q.texture.get();
+        if (!warmDraws_.contains(OverlayDrawStateKey(last))) {
+            newOverlay = true;
+            break;
+        }
+    }
+    if (newMaterials_.empty() && !newOverlay) return false;
 
     const auto start = std::chrono::steady_clock::now();
     WarmUp warm;
@@ -111,6 +121,7 @@ bool Renderer::WarmUpNewDrawStates(const std::vector<Camera*>& cams, int w, int 
             break;
         }
     }
+    if (finished && newOverlay) finished = DrawOverlay(w, h, &warm);
     GlDevice::Current()->SetScissor(false);
     GlDevice::Current()->ForgetState();
     SetConstantAttributes();

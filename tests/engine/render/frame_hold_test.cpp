@@ -11,6 +11,7 @@
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 
 namespace {
 
@@ -88,6 +89,28 @@ TEST_F(FrameHoldTest, NewDrawStatesAreDrawnOutOfSightAtLeastOneAFrame) {
     world.EndConstruction();
     EXPECT_EQ(Step().warmUpDraws, 1);
     EXPECT_EQ(Step().drawCalls, 5);
+}
+
+TEST_F(FrameHoldTest, OverlayPicturesSampledANewWayAreDrawnOutOfSightToo) {
+    renderer().settings.newDrawStateMillisecondsPerFrame = 0.0;
+    auto smooth = std::make_shared<Texture2D>(Image(4, 4, {255, 0, 0, 255}));
+    auto crisp = std::make_shared<Texture2D>(Image(4, 4, {0, 255, 0, 255}));
+    crisp->filterMode = FilterMode::Point;
+    auto again = std::make_shared<Texture2D>(Image(8, 8, {0, 0, 255, 255}));  // as `smooth`
+    auto drawOverlay = [&] {
+        renderer().Overlay().DrawTexture({0, 0, 8, 8}, smooth);
+        renderer().Overlay().DrawTexture({10, 0, 8, 8}, crisp);
+        renderer().Overlay().DrawTexture({20, 0, 8, 8}, again);
+        return Step();
+    };
+    for (int frame = 1; frame <= 2; ++frame) {
+        const auto& stats = drawOverlay();
+        EXPECT_EQ(stats.warmUpDraws, 1) << "frame " << frame;
+        EXPECT_TRUE(stats.held) << "frame " << frame;
+    }
+    const auto& drawn = drawOverlay();
+    EXPECT_FALSE(drawn.held);
+    EXPECT_EQ(drawn.overlayQuads, 3);
 }
 
 TEST_F(FrameHoldTest, WithoutWarmUpNewStatesDrawInTheirFrame) {

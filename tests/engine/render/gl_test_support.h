@@ -11,6 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/world.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+
 namespace engine_test {
 
 inline void KeepGlLoaded() {
@@ -42,6 +46,18 @@ inline void KeepGlLoaded() {
         return true;
     }();
     (void)done;
+}
+
+// Steps frames until one is drawn and returns it: frames that keep the last
+// one on screen (pictures going up, new draw states built out of sight) are
+// stepped past, within the renderer's hold.
+inline engine::Image StepToDrawnFrame(engine::World& world) {
+    engine::Renderer& renderer = world.GetSystem<engine::Renderer>();
+    for (int i = 0; i <= renderer.settings.maxFramesHeldForPictures; ++i) {
+        world.Step(1.0 / 60);
+        if (!renderer.LastFrameStats().held) break;
+    }
+    return renderer.ReadFrame();
 }
 
 }  // namespace engine_test

@@ -87,16 +87,7 @@ class RenderSmokeTest : public ::testing::TestWithParam<GraphicsApi> {
         mr->transform().localPosition = pos;
         return mr;
     }
-    // The next frame drawn: frames that keep the last one on screen while new
-    // draw states are built out of sight are stepped past.
-    Image Frame() {
-        Renderer& renderer = world.GetSystem<Renderer>();
-        for (int i = 0; i < renderer.settings.maxFramesHeldForPictures + 1; ++i) {
-            world.Step(1.0 / 60);
-            if (!renderer.LastFrameStats().held) break;
-        }
-        return renderer.ReadFrame();
-    }
+    Image Frame() { return engine_test::StepToDrawnFrame(world); }
     std::unique_ptr<GlContext> context;
     std::unique_ptr<World> owned = std::make_unique<World>();
     World& world = *owned;
@@ -220,6 +211,8 @@ TEST_P(RenderSmokeTest, CameraIntoRenderTextureIsReadBackOnTheCpu) {
 }
 
 TEST_P(RenderSmokeTest, OverlayQuadsAndTextDrawOnTopInSortOrder) {
+    // Quads given once, for the next frame: that frame must draw, not wait.
+    world.GetSystem<Renderer>().settings.newDrawStateMillisecondsPerFrame = -1.0;
     auto& overlay = world.GetSystem<Renderer>().Overlay();
     overlay.DrawRect({100, 100, 200, 200}, Color::Green(), 5);
     overlay.DrawRect({150, 150, 200, 200}, Color::Red(), 1);  // under the green one

@@ -32,10 +32,7 @@ class UiDrawTest : public UiTest {
         world.screen.width = 540;
         world.screen.height = 960;
     }
-    engine::Image Frame() {
-        world.Step(1.0 / 60);
-        return world.GetSystem<engine::Renderer>().ReadFrame();
-    }
+    engine::Image Frame() { return engine_test::StepToDrawnFrame(world); }
     static bool Near(engine::Color32 p, int r, int g, int b, int tol = 12) {
         return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
     }
