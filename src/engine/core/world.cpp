@@ -1,7 +1,3 @@
-#include <typeinfo>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include "engine/core/world.h"
 
 #include <algorithm>
@@ -57,14 +53,10 @@ void World::Step(double unscaledDelta) {
     time.time += scaled;
     time.unscaledTime += unscaledDelta;
 
-    auto T0 = std::chrono::steady_clock::now();
-    auto lap = [&]() { auto n = std::chrono::steady_clock::now(); double ms = std::chrono::duration<double, std::milli>(n - T0).count(); T0 = n; return ms; };
-    double tPre, tStart, tFixed, tUpd, tLate, tRender, tLoad;
     input.BeginFrame();
     ForEachSystem([](System& s) { s.PreUpdate(); });
-    tPre = lap();
+
     RunStarts();
-    tStart = lap();
 
     fixedAccumulator_ += scaled;
     const double step = time.fixedDeltaTime;
@@ -73,16 +65,12 @@ void World::Step(double unscaledDelta) {
         RunUpdates(0);
         ForEachSystem([&](System& s) { s.FixedStep(static_cast<float>(step)); });
     }
-    tFixed = lap();
 
     RunUpdates(1);
     ResumeSequences(false);
     RunUpdates(2);
-    tUpd = lap();
     ForEachSystem([&](System& s) { s.LateUpdate(time.deltaTime); });
-    tLate = lap();
     ForEachSystem([](System& s) { s.Render(); });
-    tRender = lap();
     ResumeSequences(true);
     FreeFinishedSequences();
     ProcessDestroyQueue();
@@ -90,9 +78,6 @@ void World::Step(double unscaledDelta) {
         loadRequested_ = false;
         LoadSceneNow(pendingLoad_);
     }
-    tLoad = lap();
-    if (std::getenv("WD_FRAME_LOG") && tPre + tStart + tFixed + tUpd + tLate + tRender + tLoad > 3.0)
-        std::printf("  phases pre %.1f start %.1f fixed %.1f upd %.1f late %.1f render %.1f load %.1f\n", tPre, tStart, tFixed, tUpd, tLate, tRender, tLoad);
 }
 
 void World::RunStarts() {
@@ -103,10 +88,7 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->live_ || c->destroying_) continue;
         c->started_ = true;
-        auto s0 = std::chrono::steady_clock::now();
         c->Start();
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count();
-        if (std::getenv("WD_FRAME_LOG") && ms > 0.5) std::printf("    start %s %.2f ms\n", typeid(*c).name(), ms);
     }
     startQueue_.clear();
 }
