@@ -1,6 +1,8 @@
 #include "minigame/view_builder.h"
 
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 
 using namespace ui_factory;
 
@@ -16,12 +18,19 @@ engine::Label* LevelText(engine::GameObject* root, float fontSize, glm::vec2 at,
 
 void LayOutStartPanel(engine::GameObject* root, const StartPanel& panel) {
     const glm::vec2 anchor{0.5f, panel.anchorY};
-    Image(root, "Backdrop", "Textures/UI/panel_dark", anchor, {0, 0}, panel.backdropSize);
+    // The panel is laid out around its centre, wherever it is anchored.
+    engine::UIImage* backdrop =
+        Image(root, "Backdrop", "Textures/UI/panel_dark", anchor, {0, 0}, panel.backdropSize);
     engine::Label* title = Text(root, "Title", panel.title, panel.titleFontSize, palette::Sun,
                                 anchor, panel.titleAt, panel.titleSize);
     title->wordWrap = false;
-    Text(root, "Instruction", panel.instruction, panel.instructionFontSize, palette::White, anchor,
-         panel.instructionAt, panel.instructionSize);
+    engine::Label* instruction =
+        Text(root, "Instruction", panel.instruction, panel.instructionFontSize, palette::White,
+             anchor, panel.instructionAt, panel.instructionSize);
+    for (engine::Component* part :
+         {static_cast<engine::Component*>(backdrop), static_cast<engine::Component*>(title),
+          static_cast<engine::Component*>(instruction)})
+        part->gameObject().GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
 }
 
 void LayOutHandAndTap(engine::GameObject* root, float handY, float tapY) {
