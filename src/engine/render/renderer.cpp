@@ -238,6 +238,7 @@ void Renderer::Render() {
         HoldLastFrame(w, h, targetsKept);
         return;
     }
+    heldFrames_ = 0;  // this frame draws: the picture and warm-up holds start over
     bool screenCleared = false;
     for (Camera* cam : cams) {
         if (!cam->IsActiveAndEnabled()) continue;

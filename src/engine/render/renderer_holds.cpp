@@ -57,10 +57,7 @@ bool Renderer::HoldForPictures(int w, int h, bool targetsKept) {
     // Decoded pictures go up a budget a frame while the rest still decode.
     const bool waiting =
         heldFrames_ < settings.maxFramesHeldForPictures && UploadPicturesWithinBudget();
-    if (!waiting) {
-        heldFrames_ = 0;
-        return false;
-    }
+    if (!waiting) return false;
     ++heldFrames_;
     HoldLastFrame(w, h, targetsKept);
     return true;
@@ -132,7 +129,6 @@ bool Renderer::WarmUpNewDrawStates(const std::vector<Camera*>& cams, int w, int 
         ++heldFrames_;
         return true;
     }
-    heldFrames_ = 0;
     return false;
 }
 

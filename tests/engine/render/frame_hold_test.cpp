@@ -91,6 +91,24 @@ TEST_F(FrameHoldTest, NewDrawStatesAreDrawnOutOfSightAtLeastOneAFrame) {
     EXPECT_EQ(Step().drawCalls, 5);
 }
 
+TEST_F(FrameHoldTest, TheWarmUpHoldsNoLongerThanTheHoldAllows) {
+    // Five new states, one a frame, but at most two frames held: the third
+    // frame builds the other three and draws.
+    renderer().settings.newDrawStateMillisecondsPerFrame = 0.0;
+    renderer().settings.maxFramesHeldForPictures = 2;
+    world.BeginConstruction();
+    const BlendMode blends[] = {BlendMode::Opaque, BlendMode::AlphaBlend, BlendMode::Additive,
+                                BlendMode::Premultiplied, BlendMode::Multiply};
+    for (int i = 0; i < 5; ++i) AddQuad(blends[i], -2.0f + i);
+    world.EndConstruction();
+    EXPECT_TRUE(Step().held);
+    EXPECT_TRUE(Step().held);
+    const auto& third = Step();
+    EXPECT_FALSE(third.held);
+    EXPECT_EQ(third.warmUpDraws, 3);
+    EXPECT_EQ(third.drawCalls, 5);
+}
+
 TEST_F(FrameHoldTest, OverlayPicturesSampledANewWayAreDrawnOutOfSightToo) {
     renderer().settings.newDrawStateMillisecondsPerFrame = 0.0;
     auto smooth = std::make_shared<Texture2D>(Image(4, 4, {255, 0, 0, 255}));
