@@ -1,14 +1,18 @@
 #include "engine/render/picture_decoder.h"
 
+#if defined(__linux__)
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include "engine/core/worker_threads.h"
 
 namespace engine {
 
@@ -63,8 +67,10 @@ class DecodeThreads {
 
   private:
     void Run() {
+#if defined(__linux__)
         // Below the main thread: a frame never waits for the CPU a decode holds.
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
         for (;;) {
             std::shared_ptr<PictureJob::State> job;
             {
@@ -101,10 +107,15 @@ DecodedPicture DecodePicture(const std::filesystem::path& file, bool withMipChai
 }
 
 std::shared_ptr<PictureJob> PictureJob::Start(std::filesystem::path file) {
-    static DecodeThreads threads;
     auto state = std::make_shared<State>();
     state->file = std::move(file);
-    threads.Post(state);
+    if (WorkerThreadsAvailable()) {
+        static DecodeThreads threads;
+        threads.Post(state);
+    } else {
+        // No threads to hand it to: decoded now, so it is done when asked.
+        state->RunIfUnclaimed();
+    }
     return std::make_shared<PictureJob>(std::move(state));
 }
 

@@ -3,6 +3,8 @@
 // threads that run at a lower priority than the game's own, so that decoding
 // a new scene's pictures never takes the CPU from its frames. A picture that
 // is needed before its turn came is decoded by the thread that needs it.
+// Where the build has no threads (a browser page that is not cross-origin
+// isolated), Start decodes at once on the calling thread.
 #include <filesystem>
 #include <memory>
 #include <optional>
