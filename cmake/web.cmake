@@ -6,6 +6,8 @@ set(WASHDAY_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
   "Prefix of the libraries built for the browser (scripts/web-deps.sh)")
 set(WASHDAY_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build/release/assets" CACHE PATH
   "The assets folder of a native build (tables, texts, generated pictures and sounds)")
+set(WASHDAY_WEB_SOUNDGEN "${CMAKE_SOURCE_DIR}/build/release/tools/soundgen" CACHE FILEPATH
+  "The native sound generator: it writes the page's sound effects as Ogg Vorbis")
 if(NOT EXISTS "${WASHDAY_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "No browser libraries in ${WASHDAY_WEB_DEPS}: run scripts/web-deps.sh")
 endif()
@@ -70,9 +72,25 @@ function(washday_web_page target)
     # names start with '$', which the shell would take).
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_runtime_helpers.json"
     "SHELL:--pre-js ${_page}/pre.js"
-    "SHELL:--preload-file ${WASHDAY_WEB_ASSETS}@/assets"
-    "SHELL:--exclude-file *.stamp")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${_page}/pre.js" ${_asset_files})
+    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/packed-assets@/assets")
+  # The package's copy of the assets, PNGs recompressed (scripts/web-pack-assets.py).
+  set(_packed "${CMAKE_BINARY_DIR}/packed-assets")
+  set(_sounds)
+  if(EXISTS "${WASHDAY_WEB_SOUNDGEN}")
+    set(_sounds --soundgen "${WASHDAY_WEB_SOUNDGEN}")
+    list(APPEND _asset_files "${WASHDAY_WEB_SOUNDGEN}")
+  else()
+    message(WARNING "No ${WASHDAY_WEB_SOUNDGEN}: the page's sound effects stay WAV")
+  endif()
+  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/packed-assets.stamp"
+    COMMAND python3 "${CMAKE_SOURCE_DIR}/scripts/web-pack-assets.py" "${WASHDAY_WEB_ASSETS}" "${_packed}" ${_sounds}
+    COMMAND ${CMAKE_COMMAND} -E touch "${CMAKE_BINARY_DIR}/packed-assets.stamp"
+    DEPENDS ${_asset_files} "${CMAKE_SOURCE_DIR}/scripts/web-pack-assets.py"
+    COMMENT "Packing the assets for the page")
+  add_custom_target(${target}_assets DEPENDS "${CMAKE_BINARY_DIR}/packed-assets.stamp")
+  add_dependencies(${target} ${target}_assets)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${_page}/pre.js"
+    "${CMAKE_BINARY_DIR}/packed-assets.stamp")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy "${_page}/index.html" "$<TARGET_FILE_DIR:${target}>/index.html"
     COMMENT "Copying the page")

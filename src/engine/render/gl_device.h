@@ -4,13 +4,12 @@
 // version header, a render-state cache, default textures and object deletion.
 // Only one device is current at a time; objects remember the device they were
 // made on (GpuHandle), so a new device never sees stale names.
-#include "engine/render/gl_api.h"
-
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/gl_api.h"
 #include "engine/render/gpu_handle.h"
 #include "engine/render/shader.h"
 

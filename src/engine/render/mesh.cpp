@@ -9,9 +9,9 @@
 #include <map>
 #include <unordered_map>
 
-#include "engine/core/float_chars.h"
 #include "engine/assets/asset_cache.h"
 #include "engine/assets/assets.h"
+#include "engine/core/float_chars.h"
 #include "engine/log/log.h"
 #include "engine/render/gl_device.h"
 

@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -91,7 +92,28 @@ class DecodeThreads {
     std::vector<std::thread> threads_;
 };
 
+// Decodes waiting for their turn on the main thread (builds without threads).
+std::deque<std::weak_ptr<PictureJob::State>>& MainThreadQueue() {
+    static std::deque<std::weak_ptr<PictureJob::State>> queue;
+    return queue;
+}
+
 }  // namespace
+
+void PictureJob::DecodeQueued(double budgetMs) {
+    auto& queue = MainThreadQueue();
+    const auto start = std::chrono::steady_clock::now();
+    while (!queue.empty()) {
+        std::shared_ptr<State> job = queue.front().lock();
+        queue.pop_front();
+        if (!job) continue;  // its texture is gone
+        job->RunIfUnclaimed();
+        const double spent =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        if (spent >= budgetMs) break;
+    }
+}
 
 DecodedPicture DecodePicture(const std::filesystem::path& file, bool withMipChain) {
     DecodedPicture out;
@@ -113,8 +135,7 @@ std::shared_ptr<PictureJob> PictureJob::Start(std::filesystem::path file) {
         static DecodeThreads threads;
         threads.Post(state);
     } else {
-        // No threads to hand it to: decoded now, so it is done when asked.
-        state->RunIfUnclaimed();
+        MainThreadQueue().push_back(state);
     }
     return std::make_shared<PictureJob>(std::move(state));
 }

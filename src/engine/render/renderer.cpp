@@ -17,6 +17,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/picture_decoder.h"
 #include "engine/render/render_component.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
@@ -308,6 +309,7 @@ void Renderer::ForEachPicture(const std::function<void(Texture2D&)>& fn) const {
 }
 
 bool Renderer::UploadPicturesWithinBudget() {
+    PictureJob::DecodeQueued(settings.pictureDecodeMsPerFrame);
     const size_t budget = settings.pictureUploadBytesPerFrame;
     size_t spent = 0;
     bool left = false;

@@ -41,6 +41,10 @@ struct RenderSettings {
     // while the pictures a frame draws are not all there, the last frame
     // stays on screen, within the same hold as the decodes. 0: no limit.
     size_t pictureUploadBytesPerFrame = size_t{4} << 20;
+    // Where there are no background threads (a browser page that is not
+    // cross-origin isolated), a frame decodes pictures for at most this long
+    // (at least one picture), within the same hold.
+    double pictureDecodeMsPerFrame = 12.0;
     Color screenClearColor = Color::Black();  // when no camera draws to the screen
 };
 

@@ -254,13 +254,13 @@ struct SaveStore::Impl {
                 return 0;
             };
             char* error = nullptr;
-            const int journal = sqlite3_exec(db, ("PRAGMA journal_mode=" + wanted).c_str(),
-                                             first, &mode, &error);
+            const int journal =
+                sqlite3_exec(db, ("PRAGMA journal_mode=" + wanted).c_str(), first, &mode, &error);
             sqlite3_free(error);
             if (journal != SQLITE_OK || mode != wanted)
-                throw SaveStoreError("cannot write in " + path.parent_path().string() + ": " +
-                                     (journal != SQLITE_OK ? sqlite3_errmsg(db)
-                                                           : "the journal can't be made"));
+                throw SaveStoreError(
+                    "cannot write in " + path.parent_path().string() + ": " +
+                    (journal != SQLITE_OK ? sqlite3_errmsg(db) : "the journal can't be made"));
             Exec(db, "PRAGMA synchronous=FULL", "setting durability");
             Exec(db,
                  "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT "

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "engine/core/float_chars.h"
 #include "engine/assets/assets.h"
+#include "engine/core/float_chars.h"
 #include "engine/log/log.h"
 
 namespace engine {

@@ -57,6 +57,10 @@ Module['preRun'] = (Module['preRun'] || []).concat([function () {
 (function () {
   var busy = false;
   var again = false;
+  // True while a copy runs or waits (the test waits for it before a reload).
+  Module['washdaySavesPending'] = function () {
+    return busy || again;
+  };
   Module['washdayFlushSaves'] = function () {
     if (Module['washdayStorageProblem']) return;
     if (busy) {
