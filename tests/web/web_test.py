@@ -128,8 +128,7 @@ def title_and_start(browser, base, shots):
           f"the canvas fills the phone's screen at its pixel density ({rect})")
     audio = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
     before = page.evaluate(audio)
-    # START sits in the middle, 69 % of the way down the title.
-    tap(page, rect[0] + rect[2] * 0.5, rect[1] + rect[3] * 0.69)
+    tap_start(page)
     game = page.wait_console(lambda t: t.startswith("scene Game"), 20)
     check(game is not None, f"a tap on START leads to a mini-game ({game[2] if game else 'none'})")
     after = page.evaluate(audio)
@@ -158,6 +157,42 @@ def pause_when_hidden(browser, base):
     check(resumed is not None, "showing it again resumes the game")
     page.collect()
     return page
+
+
+def storage_failures(browser, base, shots):
+    """A blocked IndexedDB, and one that refuses a save: the game plays on and says so."""
+    print("a browser storage that is blocked or full", flush=True)
+    page = browser.open_page()
+    page.call("Page.addScriptToEvaluateOnNewDocument",
+              source="Object.defineProperty(window, 'indexedDB', {value: undefined});")
+    for domain in ("Runtime", "Log", "Page"):
+        page.call(f"{domain}.enable")
+    page.call("Page.navigate", url=base + "?autoplay=1&seed=5")
+    off = page.wait_console(lambda t: "saving is off" in t, 30)
+    check(off is not None and "storage" in off[2],
+          f"a blocked IndexedDB turns saving off with the reason ({off[2] if off else 'nothing'})")
+    done = page.wait_console(lambda t: t.startswith("autoplay done:"), 120)
+    check(done is not None and "not saved" in done[2],
+          f"the game plays on and reports the unsaved run ({done[2] if done else 'nothing'})")
+
+    page = open_page(browser, base)
+    page.wait_console(lambda t: t == "scene Title", 30)
+    # From here every copy to IndexedDB fails as a full disk would.
+    page.evaluate("FS.syncfs = function (populate, done) { "
+                  "(done || populate)(new Error('QuotaExceededError')); }")
+    tap_start(page)
+    lost = page.wait_console(lambda t: "did not keep the saved game" in t, 20)
+    check(lost is not None, "a save the browser refused turns saving off "
+          f"({lost[2] if lost else 'nothing'})")
+    time.sleep(2)
+    screenshot(page, os.path.join(shots, "storage-full.png"))
+
+
+def tap_start(page):
+    rect = page.evaluate("(() => { const r = document.getElementById('canvas')"
+                         ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+    # START sits in the middle, 69 % of the way down the title.
+    tap(page, rect[0] + rect[2] * 0.5, rect[1] + rect[3] * 0.69)
 
 
 def autoplay(browser, base, shots):
@@ -204,6 +239,8 @@ def without_isolation(browser):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--shots", default=os.path.join(tempfile.gettempdir(), "washday-web-test"))
+    parser.add_argument("--only-storage-failures", action="store_true",
+                        help="run just the blocked and full storage checks")
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
     for name in PAGE_FILES:
@@ -211,6 +248,15 @@ def main():
             sys.exit(f"web-test: {name} missing in {PAGE_DIR}: build with ./web --build-only")
 
     server, base = serve(isolated=True)
+    if args.only_storage_failures:
+        try:
+            with tempfile.TemporaryDirectory(prefix="washday-web-profile-") as other, \
+                    Browser(other) as failing:
+                storage_failures(failing, base, args.shots)
+        finally:
+            server.kill()
+            server.wait()
+        return 1 if failures else 0
     pages = []
     figures = {}
     try:
@@ -225,6 +271,10 @@ def main():
             pages.append(page)
             reload_keeps_level(browser, base, level, page)
             pages.append(without_isolation(browser))
+            # Its own browser profile: these pages fail on purpose.
+            with tempfile.TemporaryDirectory(prefix="washday-web-profile-") as other, \
+                    Browser(other) as failing:
+                storage_failures(failing, base, args.shots)
             for p in pages:
                 p.collect()
             errors = [e for p in pages for e in p.errors]

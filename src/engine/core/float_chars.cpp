@@ -23,6 +23,18 @@ std::to_chars_result FixedToChars(char* first, char* last, float value) {
 
 #else
 
+std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {
+    return portable::FloatFromChars(first, last, value);
+}
+std::from_chars_result FloatFromChars(const char* first, const char* last, double& value) {
+    return portable::FloatFromChars(first, last, value);
+}
+std::to_chars_result FixedToChars(char* first, char* last, float value) {
+    return portable::FixedToChars(first, last, value);
+}
+
+#endif
+
 namespace {
 
 bool IsDigit(char c) {
@@ -78,14 +90,15 @@ std::from_chars_result Parse(const char* first, const char* last, T& value) {
 
 }  // namespace
 
-std::from_chars_result FloatFromChars(const char* first, const char* last, float& value) {
+std::from_chars_result portable::FloatFromChars(const char* first, const char* last, float& value) {
     return Parse(first, last, value);
 }
-std::from_chars_result FloatFromChars(const char* first, const char* last, double& value) {
+std::from_chars_result portable::FloatFromChars(const char* first, const char* last,
+                                                double& value) {
     return Parse(first, last, value);
 }
 
-std::to_chars_result FixedToChars(char* first, char* last, float value) {
+std::to_chars_result portable::FixedToChars(char* first, char* last, float value) {
     char buffer[128];
     for (int decimals = 0; decimals < 60; ++decimals) {
         const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
@@ -97,7 +110,5 @@ std::to_chars_result FixedToChars(char* first, char* last, float value) {
     }
     return {last, std::errc::value_too_large};
 }
-
-#endif
 
 }  // namespace engine

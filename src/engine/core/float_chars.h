@@ -17,4 +17,12 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, doubl
 // decimals that read back as value.
 std::to_chars_result FixedToChars(char* first, char* last, float value);
 
+// The strtod / snprintf forms themselves, on every build (the tests hold
+// them to the standard library's answers).
+namespace portable {
+std::from_chars_result FloatFromChars(const char* first, const char* last, float& value);
+std::from_chars_result FloatFromChars(const char* first, const char* last, double& value);
+std::to_chars_result FixedToChars(char* first, char* last, float value);
+}  // namespace portable
+
 }  // namespace engine

@@ -28,6 +28,11 @@ Module['printErr'] = function (text) {
 Module['washdayStorageProblem'] = '';
 Module['preRun'] = (Module['preRun'] || []).concat([function () {
   FS.mkdir('/saves');
+  // Checked here: the file system's own check would stop the whole program.
+  if (typeof indexedDB === 'undefined' || !indexedDB) {
+    Module['washdayStorageProblem'] = "the browser offers no storage for the game (IndexedDB)";
+    return;
+  }
   try {
     FS.mount(IDBFS, {}, '/saves');
   } catch (e) {
