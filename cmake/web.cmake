@@ -2,8 +2,18 @@
 # scripts/web-deps.sh builds, under the same target names the native build
 # finds on the system, so src/CMakeLists.txt links them unchanged. The
 # pictures, meshes and sounds come from a native build's generators (see ./web).
-set(WASHDAY_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
-  "Prefix of the libraries built for the browser (scripts/web-deps.sh)")
+# Two variants: without threads (any page) and with them (a page that is
+# cross-origin isolated may share its memory with workers); index.html picks.
+option(WASHDAY_WEB_THREADS "The browser build with threads (-pthread)" OFF)
+if(WASHDAY_WEB_THREADS)
+  set(_variant "-threads")
+else()
+  set(_variant "")
+endif()
+set(WASHDAY_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix${_variant}" CACHE PATH
+  "Prefix of the libraries built for the browser (scripts/web-deps.sh [--threads])")
+set(WASHDAY_WEB_PAGE_DIR "${CMAKE_BINARY_DIR}" CACHE PATH
+  "Where the page's files go (the variant with threads: a folder mt/ beside index.html)")
 set(WASHDAY_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build/release/assets" CACHE PATH
   "The assets folder of a native build (tables, texts, generated pictures and sounds)")
 set(WASHDAY_WEB_SOUNDGEN "${CMAKE_SOURCE_DIR}/build/release/tools/soundgen" CACHE FILEPATH
@@ -43,8 +53,13 @@ washday_web_library(glm::glm INCLUDES "${_inc}")
 washday_web_library(fmt::fmt INCLUDES "${_inc}" DEFINES FMT_HEADER_ONLY)
 # WebGL 2 comes with the compiler's GLES 3 headers (engine/render/gl_api.h).
 washday_web_library(PkgConfig::EPOXY)
-# Threads, where the page allows them, are a build variant (WASHDAY_WEB_THREADS).
+# Threads, where the page allows them, are a build variant (WASHDAY_WEB_THREADS):
+# every object of that variant is compiled for shared memory.
 washday_web_library(Threads::Threads)
+if(WASHDAY_WEB_THREADS)
+  add_compile_options(-pthread)
+  add_link_options(-pthread)
+endif()
 
 # C++ exceptions are part of the store's and the records' error handling; the
 # sequences' coroutines hand over with tail calls (browsers since 2023-24).
@@ -61,9 +76,15 @@ function(washday_web_page target)
   endif()
   file(WRITE "${CMAKE_BINARY_DIR}/web_runtime_helpers.json" [=[["$autoResumeAudioContext", "$dynCall"]]=])
   set_target_properties(${target} PROPERTIES SUFFIX ".js"
-    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+    RUNTIME_OUTPUT_DIRECTORY "${WASHDAY_WEB_PAGE_DIR}")
+  if(WASHDAY_WEB_THREADS)
+    # Workers for the picture decoders, started with the page.
+    target_link_options(${target} PRIVATE -sPTHREAD_POOL_SIZE=4 -sENVIRONMENT=web,worker)
+  endif()
+  if(NOT WASHDAY_WEB_THREADS)
+    target_link_options(${target} PRIVATE -sENVIRONMENT=web)
+  endif()
   target_link_options(${target} PRIVATE
-    -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sFORCE_FILESYSTEM=1 -lidbfs.js
@@ -91,7 +112,9 @@ function(washday_web_page target)
   add_dependencies(${target} ${target}_assets)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${_page}/pre.js"
     "${CMAKE_BINARY_DIR}/packed-assets.stamp")
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy "${_page}/index.html" "$<TARGET_FILE_DIR:${target}>/index.html"
-    COMMENT "Copying the page")
+  if(NOT WASHDAY_WEB_THREADS)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy "${_page}/index.html" "$<TARGET_FILE_DIR:${target}>/index.html"
+      COMMENT "Copying the page")
+  endif()
 endfunction()

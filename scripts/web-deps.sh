@@ -6,16 +6,26 @@
 # nlohmann_json, Boost, fmt, stb, tweeny) are linked in from their Debian -dev
 # packages, and stb's implementations are compiled here.
 #
-#   scripts/web-deps.sh [PREFIX_ROOT]     (default: $WASHDAY_WEB_DEPS or build/web-deps)
+#   scripts/web-deps.sh [--threads] [PREFIX_ROOT]   (default: $WASHDAY_WEB_DEPS or build/web-deps)
+#
+# --threads builds the variant for pages that may start threads (compiled
+# with -pthread) into PREFIX_ROOT/prefix-threads.
 #
 # Each library is rebuilt only when its stamp (package and version) is missing,
 # so a second run costs nothing. Everything lands in PREFIX_ROOT/prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+VARIANT=""   # "-threads" for the build with threads
+FLAGS="-O2"
+if [ "${1:-}" = "--threads" ]; then
+  VARIANT="-threads"
+  FLAGS="-O2 -pthread"
+  shift
+fi
 ROOT="${1:-${WASHDAY_WEB_DEPS:-$PWD/build/web-deps}}"
 mkdir -p "$ROOT"
 ROOT="$(cd "$ROOT" && pwd)"
-PREFIX="$ROOT/prefix"
+PREFIX="$ROOT/prefix$VARIANT"
 SRC="$ROOT/src"
 STAMPS="$ROOT/stamps"
 APT="$ROOT/apt"
@@ -87,34 +97,35 @@ fetch() {
   echo "$dir"
 }
 
-built() { [ -f "$STAMPS/$1-$2" ]; }
-mark() { touch "$STAMPS/$1-$2"; }
+built() { [ -f "$STAMPS/$1-$2$VARIANT" ]; }
+mark() { touch "$STAMPS/$1-$2$VARIANT"; }
 
 CMAKE_WEB=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX"
-  -DCMAKE_C_FLAGS=-O2 -DCMAKE_CXX_FLAGS=-O2 -DBUILD_SHARED_LIBS=OFF)
+  -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" -DBUILD_SHARED_LIBS=OFF)
+BUILD="web-build$VARIANT"   # each variant's build folder inside a source tree
 
 build_sdl2() {
   local dir; dir=$(fetch libsdl2 "$1")
-  rm -rf "$dir/web-build"
-  emcmake cmake -S "$dir" -B "$dir/web-build" -G Ninja "${CMAKE_WEB[@]}" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF >/dev/null
-  cmake --build "$dir/web-build" -j"$JOBS" >/dev/null
-  cmake --install "$dir/web-build" >/dev/null
+  rm -rf "$dir/$BUILD"
+  emcmake cmake -S "$dir" -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB[@]}" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS="$([ -n "$VARIANT" ] && echo ON || echo OFF)" >/dev/null
+  cmake --build "$dir/$BUILD" -j"$JOBS" >/dev/null
+  cmake --install "$dir/$BUILD" >/dev/null
 }
 
 build_bullet() {
   local dir; dir=$(fetch bullet "$1")
-  rm -rf "$dir/web-build"
-  emcmake cmake -S "$dir" -B "$dir/web-build" -G Ninja "${CMAKE_WEB[@]}" \
+  rm -rf "$dir/$BUILD"
+  emcmake cmake -S "$dir" -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB[@]}" \
     -DBUILD_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF \
     -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_PYBULLET=OFF \
     -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF >/dev/null
-  cmake --build "$dir/web-build" -j"$JOBS" \
+  cmake --build "$dir/$BUILD" -j"$JOBS" \
     --target BulletDynamics BulletCollision LinearMath >/dev/null
   # Only the three libraries the game links, with every header of theirs.
   mkdir -p "$PREFIX/include/bullet"
   (cd "$dir/src" && find . -name '*.h' -exec cp --parents {} "$PREFIX/include/bullet/" \;)
-  find "$dir/web-build" \( -name libBulletDynamics.a -o -name libBulletCollision.a \
+  find "$dir/$BUILD" \( -name libBulletDynamics.a -o -name libBulletCollision.a \
     -o -name libLinearMath.a \) -exec cp {} "$PREFIX/lib/" \;
 }
 
@@ -124,28 +135,28 @@ build_sqlite() {
   if [ ! -f "$dir/sqlite3.c" ]; then
     (cd "$dir" && ./configure --disable-tcl >/dev/null && make sqlite3.c >/dev/null)
   fi
-  emcc -O2 -c "$dir/sqlite3.c" -o "$dir/sqlite3-web.o" -DSQLITE_THREADSAFE=0 \
+  emcc $FLAGS -c "$dir/sqlite3.c" -o "$dir/sqlite3-web$VARIANT.o" -DSQLITE_THREADSAFE=0 \
     -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0
   rm -f "$PREFIX/lib/libsqlite3.a"
-  emar rcs "$PREFIX/lib/libsqlite3.a" "$dir/sqlite3-web.o"
+  emar rcs "$PREFIX/lib/libsqlite3.a" "$dir/sqlite3-web$VARIANT.o"
   cp "$dir/sqlite3.h" "$dir/sqlite3ext.h" "$PREFIX/include/"
 }
 
 build_freetype() {
   local dir; dir=$(fetch freetype "$1")
-  rm -rf "$dir/web-build"
-  emcmake cmake -S "$dir" -B "$dir/web-build" -G Ninja "${CMAKE_WEB[@]}" \
+  rm -rf "$dir/$BUILD"
+  emcmake cmake -S "$dir" -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB[@]}" \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >/dev/null
-  cmake --build "$dir/web-build" -j"$JOBS" >/dev/null
-  cmake --install "$dir/web-build" >/dev/null
+  cmake --build "$dir/$BUILD" -j"$JOBS" >/dev/null
+  cmake --install "$dir/$BUILD" >/dev/null
 }
 
 build_utf8proc() {
   local dir; dir=$(fetch utf8proc "$1")
-  emcc -O2 -c "$dir/utf8proc.c" -o "$dir/utf8proc-web.o" -DUTF8PROC_STATIC
+  emcc $FLAGS -c "$dir/utf8proc.c" -o "$dir/utf8proc-web$VARIANT.o" -DUTF8PROC_STATIC
   rm -f "$PREFIX/lib/libutf8proc.a"
-  emar rcs "$PREFIX/lib/libutf8proc.a" "$dir/utf8proc-web.o"
+  emar rcs "$PREFIX/lib/libutf8proc.a" "$dir/utf8proc-web$VARIANT.o"
   cp "$dir/utf8proc.h" "$PREFIX/include/"
 }
 
@@ -158,7 +169,7 @@ build_openssl() {
     make distclean >/dev/null 2>&1 || true
     ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine no-tests \
       no-afalgeng no-async no-sock no-ui-console no-secure-memory \
-      --prefix="$PREFIX" --libdir=lib CC=emcc AR=emar RANLIB=emranlib CROSS_COMPILE= \
+      --prefix="$PREFIX" --libdir=lib CC=emcc AR=emar RANLIB=emranlib CROSS_COMPILE= $FLAGS \
       >/dev/null
     make -j"$JOBS" build_generated >/dev/null
     make -j"$JOBS" libcrypto.a >/dev/null
@@ -180,9 +191,9 @@ build_stb() {
 #undef STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 EOF
-  emcc -O2 -I/usr/include/stb -c "$dir/stb_impl.c" -o "$dir/stb_impl.o"
+  emcc $FLAGS -I/usr/include/stb -c "$dir/stb_impl.c" -o "$dir/stb_impl$VARIANT.o"
   rm -f "$PREFIX/lib/libstb.a"
-  emar rcs "$PREFIX/lib/libstb.a" "$dir/stb_impl.o"
+  emar rcs "$PREFIX/lib/libstb.a" "$dir/stb_impl$VARIANT.o"
 }
 
 # Header-only libraries: linked from the Debian packages into the prefix, so
@@ -203,9 +214,9 @@ link_headers() {
 run() {
   local fn="$1" pkg="$2" version="$3"
   if built "$pkg" "$version"; then return 0; fi
-  log "building $pkg $version (log: $ROOT/$pkg.log)"
+  log "building $pkg $version (log: $ROOT/$pkg$VARIANT.log)"
   local start=$SECONDS
-  (set -euo pipefail; "$fn" "$version") > "$ROOT/$pkg.log" 2>&1
+  (set -euo pipefail; "$fn" "$version") > "$ROOT/$pkg$VARIANT.log" 2>&1
   mark "$pkg" "$version"
   log "built $pkg in $((SECONDS - start)) s"
 }
@@ -227,8 +238,8 @@ pids+=($!) names+=(stb)
 failed=0
 for i in "${!pids[@]}"; do
   if ! wait "${pids[$i]}"; then
-    log "building ${names[$i]} failed; the end of $ROOT/${names[$i]}.log:"
-    tail -15 "$ROOT/${names[$i]}.log" >&2
+    log "building ${names[$i]} failed; the end of $ROOT/${names[$i]}$VARIANT.log:"
+    tail -15 "$ROOT/${names[$i]}$VARIANT.log" >&2
     failed=1
   fi
 done

@@ -29,6 +29,9 @@ from png_pixels import colour_stats  # noqa: E402
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PAGE_DIR = os.path.join(ROOT, "build", "web")
 PAGE_FILES = ("index.html", "washday.js", "washday.wasm", "washday.data")
+# The variant with threads, which a cross-origin isolated page loads.
+THREAD_FILES = ("index.html", "mt/washday.js", "mt/washday.wasm", "mt/washday.data",
+                "mt/washday.worker.js")
 # Targets for a phone-sized first visit.
 DOWNLOAD_TARGET_MB = 8.0
 TITLE_TARGET_S = 3.0
@@ -95,9 +98,9 @@ def tap(page, x, y):
     page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
 
-def download_size():
+def download_size(files):
     raw = packed = 0
-    for name in PAGE_FILES:
+    for name in files:
         with open(os.path.join(PAGE_DIR, name), "rb") as f:
             data = f.read()
         raw += len(data)
@@ -120,6 +123,8 @@ def title_and_start(browser, base, shots):
     check(colours >= 40 and commonest < 0.6,
           f"the title screenshot has real content ({colours} colours, "
           f"commonest {commonest:.0%} of the picture)")
+    check(page.evaluate("self.crossOriginIsolated && typeof PThread") == "object",
+          "the cross-origin isolated page runs the build with threads")
     rect = page.evaluate("(() => { const c = document.getElementById('canvas'), "
                          "r = c.getBoundingClientRect(); "
                          "return [r.left, r.top, r.width, r.height, c.width, c.height]; })()")
@@ -229,6 +234,8 @@ def without_isolation(browser):
         page = open_page(browser, base)
         title = page.wait_console(lambda t: t == "scene Title", 30)
         check(title is not None, "the title loads without COOP/COEP too")
+        check(page.evaluate("typeof PThread") == "undefined",
+              "a page without isolation runs the build without threads")
         page.collect()
         return page
     finally:
@@ -243,7 +250,7 @@ def main():
                         help="run just the blocked and full storage checks")
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
-    for name in PAGE_FILES:
+    for name in PAGE_FILES + THREAD_FILES:
         if not os.path.isfile(os.path.join(PAGE_DIR, name)):
             sys.exit(f"web-test: {name} missing in {PAGE_DIR}: build with ./web --build-only")
 
@@ -284,10 +291,12 @@ def main():
         server.kill()
         server.wait()
 
-    raw, packed = download_size()
     print("figures", flush=True)
-    print(f"  download: {packed:.2f} MB gzip-compressed ({raw:.2f} MB as built); "
-          f"target {DOWNLOAD_TARGET_MB} MB: {'met' if packed <= DOWNLOAD_TARGET_MB else 'MISSED'}")
+    for label, files in (("with threads", THREAD_FILES), ("without threads", PAGE_FILES)):
+        raw, packed = download_size(files)
+        print(f"  download {label}: {packed:.2f} MB gzip-compressed ({raw:.2f} MB as built); "
+              f"target {DOWNLOAD_TARGET_MB} MB: "
+              f"{'met' if packed <= DOWNLOAD_TARGET_MB else 'MISSED'}")
     if "title" in figures:
         t = figures["title"]
         print(f"  title scene ready {t:.2f} s after the page was asked for; "
