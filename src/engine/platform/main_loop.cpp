@@ -25,13 +25,15 @@ void RunBrowserFrame(void* arg) {
     if (state->loop.RunFrame() != FrameLoop::Status::Finished) return;
     emscripten_cancel_main_loop();
     state->finish();
-    delete state;
+    // The game stays as it is (not destroyed): the page keeps showing its
+    // last frame instead of an empty canvas.
 }
 
 }  // namespace
 
 int RunMainLoop(World& world, Platform& platform, int maxFrames, FrameTimes* times,
                 std::function<int()> finish) {
+    // Lives as long as the page.
     auto* state = new BrowserLoop{FrameLoop(world, platform, maxFrames, times), std::move(finish)};
     // 0 frames per second: one frame per animation frame of the page. No
     // simulated endless loop: the caller returns to the page, and what the

@@ -72,7 +72,8 @@ int RunLoop(World& world, Platform& platform, int maxFrames, FrameTimes* times =
 // result). On the desktop this returns when the loop is over. In the browser
 // the page's animation frames drive the loop and this returns 0 at once: the
 // world and the platform must then outlive the call, so the caller hands
-// them over inside `finish`, which the loop keeps until after the last frame.
+// them over inside `finish`, which the loop keeps after the last frame, so that
+// the page goes on showing it.
 int RunMainLoop(World& world, Platform& platform, int maxFrames, FrameTimes* times,
                 std::function<int()> finish);
 
