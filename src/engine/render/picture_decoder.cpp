@@ -103,15 +103,20 @@ std::deque<std::weak_ptr<PictureJob::State>>& MainThreadQueue() {
 void PictureJob::DecodeQueued(double budgetMs) {
     auto& queue = MainThreadQueue();
     const auto start = std::chrono::steady_clock::now();
+    double spent = 0;
+    double longest = 0;  // the longest decode so far this frame
     while (!queue.empty()) {
+        // The next one would likely end past the budget: it waits a frame.
+        if (spent > 0 && spent + longest > budgetMs) break;
         std::shared_ptr<State> job = queue.front().lock();
         queue.pop_front();
         if (!job) continue;  // its texture is gone
         job->RunIfUnclaimed();
-        const double spent =
+        const double now =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
-        if (spent >= budgetMs) break;
+        longest = std::max(longest, now - spent);
+        spent = now;
     }
 }
 

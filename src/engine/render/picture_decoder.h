@@ -34,8 +34,9 @@ class PictureJob {
     // True once the result is ready (Take would not wait).
     bool IsDone() const;
     // Without background threads: decodes queued pictures here, oldest first,
-    // until budgetMs have passed (at least one picture when any is queued).
-    // With them, does nothing.
+    // while the next is likely to end within budgetMs (judged by the longest
+    // decode so far; at least one picture when any is queued). With them,
+    // does nothing.
     static void DecodeQueued(double budgetMs);
 
     struct State;  // shared with the background threads
