@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the game need.
 # Idempotent: does nothing when all packages are already present.
+#   scripts/install-deps.sh          the native build, tests and game
+#   scripts/install-deps.sh --web    also the browser build and its test (./web, ./web-test)
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +14,13 @@ PACKAGES=(
   fonts-dejavu-core fonts-noto-color-emoji
   xvfb xauth libgl1-mesa-dri libegl-mesa0
 )
+
+# The browser build: the compiler, Debian's source-package tools (the
+# libraries are built from their sources), tclsh for SQLite's amalgamation,
+# and Chromium for ./web-test.
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=(emscripten dpkg-dev tcl chromium)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

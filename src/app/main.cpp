@@ -27,6 +27,14 @@ engine::LogType LevelFromName(const std::string& name) {
     if (name == "error") return engine::LogType::Error;
     return engine::LogType::Warning;
 }
+
+// What a run of the game owns. The main loop holds it until after the last
+// frame (in the browser, long after main has returned to the page).
+struct Game {
+    engine::World world;
+    std::unique_ptr<engine::Platform> platform;
+    engine::FrameTimes frameTimes;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,7 +58,8 @@ int main(int argc, char** argv) {
     if (!options.assetsDir.empty()) engine::Assets::SetRoot(options.assetsDir);
     if (!options.dataDir.empty()) engine::SaveStore::SetDataDir(options.dataDir);
 
-    engine::World world;
+    auto game = std::make_shared<Game>();
+    engine::World& world = game->world;
     RegisterGameScenes(world);
     if (!options.scene.empty()) {
         if (!world.HasScene(options.scene)) {
@@ -63,7 +72,7 @@ int main(int argc, char** argv) {
     world.AddSceneLoadedListener(
         [](const std::string& name) { std::cout << "scene " << name << std::endl; });
 
-    std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<engine::Platform>& platform = game->platform;
     const bool sized = options.windowWidth > 0;
     if (options.headless) {
         platform = std::make_unique<engine::HeadlessPlatform>();
@@ -97,12 +106,15 @@ int main(int argc, char** argv) {
         if (!root) return 1;
         root->gameObject().AddComponent<AutoPlayer>()->visitCount = options.autoplay;
     }
-    engine::FrameTimes frameTimes;
-    engine::RunLoop(world, *platform, options.frames, options.frameStats ? &frameTimes : nullptr);
-    if (options.frameStats) std::fprintf(stderr, "%s\n", frameTimes.Summary().c_str());
-    if (!options.screenshot.empty() && !platform->SaveScreenshot(world, options.screenshot)) {
-        engine::Log::Error("The screenshot " + options.screenshot + " could not be written");
-        return 1;
-    }
-    return world.ExitCode();
+    auto finish = [game, options]() -> int {
+        if (options.frameStats) std::fprintf(stderr, "%s\n", game->frameTimes.Summary().c_str());
+        if (!options.screenshot.empty() &&
+            !game->platform->SaveScreenshot(game->world, options.screenshot)) {
+            engine::Log::Error("The screenshot " + options.screenshot + " could not be written");
+            return 1;
+        }
+        return game->world.ExitCode();
+    };
+    return engine::RunMainLoop(world, *platform, options.frames,
+                               options.frameStats ? &game->frameTimes : nullptr, std::move(finish));
 }

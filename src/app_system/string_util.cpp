@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/float_chars.h"
+
 namespace app_system {
 namespace {
 
@@ -52,8 +54,7 @@ std::string StringUtil::ToSigned(float value) {
     // Round the shortest decimal that reads back as this float, so 0.35f
     // rounds as 0.35 (to .4) and not as its binary value 0.3499999940...
     char buf[64];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
+    const auto res = engine::FixedToChars(buf, buf + sizeof buf, std::fabs(value));
     const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
     const size_t point = text.find('.');
     std::string integer(text.substr(0, point));

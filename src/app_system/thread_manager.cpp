@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/worker_threads.h"
 #include "engine/log/log.h"
 
 namespace app_system {
@@ -42,6 +43,15 @@ void ThreadManager::SetMaxThreadCount(int value) {
 }
 
 void ThreadManager::RunAsync(Action threadFunc) {
+    if (!engine::WorkerThreadsAvailable()) {
+        // No threads in this build or page: the work runs here, at once, and
+        // its failure is dropped as a worker's would be.
+        try {
+            threadFunc();
+        } catch (...) {
+        }
+        return;
+    }
     // Test and take a slot in one compare-and-swap, so that callers on several
     // threads cannot push the count past the cap between the two.
     int current = currentThreadCount.load();

@@ -3,6 +3,9 @@
 // once, and carries work back to the main thread: any thread may queue an
 // action for the main thread, and Update runs the queued actions once a frame.
 // One live instance, reached through ComponentSingleton<ThreadManager>::Instance().
+// Where threads are unavailable (engine::WorkerThreadsAvailable: a browser page
+// that is not cross-origin isolated) the work runs on the calling thread;
+// completions still reach the main thread at the next Update.
 #include <atomic>
 #include <functional>
 #include <memory>

@@ -2,6 +2,9 @@
 // them under <dir>/Sound/, levelled to matching loudness: the music as Ogg
 // Vorbis (the game streams it), the effects as 16-bit WAV (bit-exact attacks,
 // nothing to set up when one first plays).
+// soundgen --web <asset-output-dir>: the same, with the effects as Ogg Vorbis
+// too: the browser build's data package, which every player downloads, is a
+// sixth of the size so (the game decodes a short Ogg whole on its first play).
 // soundgen --test-clips <dir>: writes the Ogg Vorbis clips the audio tests read.
 #include <chrono>
 #include <cstdio>
@@ -22,6 +25,9 @@ constexpr float EFFECT_LUFS = -16.0f;
 constexpr float CEILING = 0.89f;  // -1 dBFS
 // About 160 kbit/s for the stereo music: the bells stay clear.
 constexpr float MUSIC_QUALITY = 0.5f;
+// The effects in the browser build: about 96 kbit/s for mono, attacks intact
+// to the ear.
+constexpr float WEB_EFFECT_QUALITY = 0.6f;
 
 struct Sound {
     const char* name;
@@ -34,11 +40,14 @@ struct Sound {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--test-clips")
         return soundgen::WriteTestClips(argv[2]) ? 0 : 1;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: soundgen <asset-output-dir> | --test-clips <dir>\n");
+    const bool web = argc == 3 && std::string(argv[1]) == "--web";
+    if (argc != 2 && !web) {
+        std::fprintf(stderr,
+                     "usage: soundgen <asset-output-dir> | --web <asset-output-dir> | "
+                     "--test-clips <dir>\n");
         return 2;
     }
-    const std::filesystem::path dir = std::filesystem::path(argv[1]) / "Sound";
+    const std::filesystem::path dir = std::filesystem::path(argv[web ? 2 : 1]) / "Sound";
     const Sound sounds[] = {
         {"BGM_001", soundgen::TitleTune, true},
         {"SE_001", soundgen::ButtonClick, false},
@@ -56,12 +65,13 @@ int main(int argc, char** argv) {
         soundgen::Buffer buffer = s.make();
         soundgen::Loudness l =
             soundgen::Level(buffer, s.music ? MUSIC_LUFS : EFFECT_LUFS, s.music, CEILING);
+        const bool ogg = s.music || web;
         // A file of the other format left by an older build would shadow this one.
         std::error_code ec;
-        std::filesystem::remove(dir / (std::string(s.name) + (s.music ? ".wav" : ".ogg")), ec);
-        const bool written = s.music
-                                 ? soundgen::WriteOgg(dir / (std::string(s.name) + ".ogg"), buffer,
-                                                      soundgen::SAMPLE_RATE, MUSIC_QUALITY)
+        std::filesystem::remove(dir / (std::string(s.name) + (ogg ? ".wav" : ".ogg")), ec);
+        const bool written = ogg ? soundgen::WriteOgg(dir / (std::string(s.name) + ".ogg"), buffer,
+                                                      soundgen::SAMPLE_RATE,
+                                                      s.music ? MUSIC_QUALITY : WEB_EFFECT_QUALITY)
                                  : soundgen::WriteWav(dir / (std::string(s.name) + ".wav"), buffer);
         if (!written) return 1;
         const double took =

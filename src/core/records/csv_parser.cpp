@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/float_chars.h"
+
 namespace {
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -89,8 +91,7 @@ std::optional<std::string> CsvParser::ConvertFloat(std::string_view cell, double
     std::string_view text = TrimBlanks(cell);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double value = 0;
-    const auto [end, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    const auto [end, ec] = engine::FloatFromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
         !std::isfinite(value))
         return fmt::format("'{}' is not a decimal number", cell);

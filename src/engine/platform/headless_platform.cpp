@@ -13,30 +13,40 @@ bool HeadlessPlatform::Init(World& world) {
     return true;
 }
 
-int RunLoop(World& world, Platform& platform, int maxFrames, FrameTimes* times) {
-    int frames = 0;
-    while ((maxFrames <= 0 || frames < maxFrames) && !world.IsQuitRequested()) {
-        if (!platform.PumpEvents(world)) break;
-        if (platform.IsPaused() != world.IsPaused()) {
-            world.SetPaused(platform.IsPaused());
-            world.GetSystem<AudioSystem>().SetPaused(world.IsPaused());
-        }
-        if (world.IsPaused()) {
-            // In the background: no frames, no time, and no busy wait.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            continue;
-        }
-        double delta = platform.NextFrameDelta(world);
-        const auto start = std::chrono::steady_clock::now();
-        world.Step(delta);
-        if (times)
-            times->Add(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
-        platform.Present(world);
-        ++frames;
+FrameLoop::FrameLoop(World& world, Platform& platform, int maxFrames, FrameTimes* times)
+    : world_(world), platform_(platform), maxFrames_(maxFrames), times_(times) {}
+
+FrameLoop::Status FrameLoop::RunFrame() {
+    if ((maxFrames_ > 0 && frames_ >= maxFrames_) || world_.IsQuitRequested())
+        return Status::Finished;
+    if (!platform_.PumpEvents(world_)) return Status::Finished;
+    if (platform_.IsPaused() != world_.IsPaused()) {
+        world_.SetPaused(platform_.IsPaused());
+        world_.GetSystem<AudioSystem>().SetPaused(world_.IsPaused());
     }
-    return frames;
+    if (world_.IsPaused()) return Status::Paused;
+    double delta = platform_.NextFrameDelta(world_);
+    const auto start = std::chrono::steady_clock::now();
+    world_.Step(delta);
+    if (times_)
+        times_->Add(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    platform_.Present(world_);
+    ++frames_;
+    return Status::Ran;
+}
+
+int RunLoop(World& world, Platform& platform, int maxFrames, FrameTimes* times) {
+    FrameLoop loop(world, platform, maxFrames, times);
+    for (;;) {
+        const FrameLoop::Status status = loop.RunFrame();
+        if (status == FrameLoop::Status::Finished) break;
+        // In the background: no frames, no time, and no busy wait.
+        if (status == FrameLoop::Status::Paused)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return loop.Frames();
 }
 
 }  // namespace engine

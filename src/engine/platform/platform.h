@@ -1,6 +1,7 @@
 #pragma once
 // A platform back-end runs the world's frames: the headless one at fixed 1/60 s
 // steps with no window, no GPU and no audio device; the SDL one in a window.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -37,10 +38,43 @@ class HeadlessPlatform : public Platform {
     bool IsHeadless() const override { return true; }
 };
 
-// Runs frames until the platform quits, the world asks to quit or `maxFrames`
-// frames have run (when > 0). Returns the number of frames run. With `times`,
-// each frame's CPU work (the world's step, drawing included, not the wait for
-// the display) is recorded there.
+// One pass of the game loop: the platform's events, the pause check, then (when
+// not paused) the world's step and the frame shown. The desktop loop and the
+// browser's animation-frame callback both run it, so the two builds step the
+// world the same way.
+class FrameLoop {
+  public:
+    enum class Status {
+        Ran,      // a frame ran
+        Paused,   // in the background: no frame, no time
+        Finished  // the platform quit, the world asked to quit or maxFrames ran
+    };
+    // With maxFrames > 0 the loop finishes after that many frames. With times,
+    // each frame's CPU work (the world's step, drawing included, not the wait
+    // for the display) is recorded there.
+    FrameLoop(World& world, Platform& platform, int maxFrames, FrameTimes* times = nullptr);
+    Status RunFrame();
+    int Frames() const { return frames_; }
+
+  private:
+    World& world_;
+    Platform& platform_;
+    int maxFrames_;
+    FrameTimes* times_;
+    int frames_ = 0;
+};
+
+// Runs frames until the loop finishes; returns the number of frames run. While
+// paused it sleeps between looks at the platform (no busy wait).
 int RunLoop(World& world, Platform& platform, int maxFrames, FrameTimes* times = nullptr);
+
+// The game's main loop: runs the frames, then `finish` (the exit code is its
+// result). On the desktop this returns when the loop is over. In the browser
+// the page's animation frames drive the loop and this returns 0 at once: the
+// world and the platform must then outlive the call, so the caller hands
+// them over inside `finish`, which the loop keeps after the last frame, so that
+// the page goes on showing it.
+int RunMainLoop(World& world, Platform& platform, int maxFrames, FrameTimes* times,
+                std::function<int()> finish);
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/platform/browser_page.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/renderer.h"
 
@@ -28,6 +29,16 @@ SdlPlatform::SdlPlatform() : SdlPlatform(SdlPlatformOptions{}) {}
 
 SdlPlatform::SdlPlatform(SdlPlatformOptions options) : options_(std::move(options)) {
     if (EnvFlag("WASHDAY_GLES")) options_.gles = true;
+    if (InBrowser()) {
+        // WebGL 2 is ES 3.0; the page, not the player, sizes the canvas; a
+        // visible tab keeps playing when another window has the focus.
+        options_.gles = true;
+        options_.resizable = false;
+        options_.pauseOnBlur = false;
+        const PageArea area = GameArea();
+        options_.width = area.width;
+        options_.height = area.height;
+    }
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -112,8 +123,19 @@ void SdlPlatform::UpdateScreen(World& world) {
     world.screen.fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+void SdlPlatform::FitToPage(World& world) {
+    if (!window_ || !InBrowser()) return;
+    const PageArea area = GameArea();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (area.width == w && area.height == h) return;
+    SDL_SetWindowSize(window_, area.width, area.height);
+    UpdateScreen(world);
+}
+
 void SdlPlatform::UpdatePause(World& world) {
-    bool background = !focused_ || minimised_ || hidden_ || background_;
+    const bool blurred = !focused_ && options_.pauseOnBlur;
+    bool background = blurred || minimised_ || hidden_ || background_;
     world.screen.focused = !background;
     bool paused = options_.pauseOnFocusLoss && background;
     if (paused == paused_) return;
@@ -254,6 +276,7 @@ bool SdlPlatform::PumpEvents(World& world) {
     if (!window_) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(world, e);
+    FitToPage(world);
     // The game may ask for another drawing resolution (Screen::SetResolution):
     // frames are then drawn at that size and scaled to the window, until the
     // window itself is resized.
@@ -268,12 +291,14 @@ bool SdlPlatform::PumpEvents(World& world) {
 
 double SdlPlatform::NextFrameDelta(World& world) {
     // The game normally turns vertical sync off and sets a frame rate; with it
-    // on, the swap waits for the display and no sleeping is needed here.
+    // on, the swap waits for the display and no sleeping is needed here. In
+    // the browser the page's animation frames are the display's pace and
+    // nothing may sleep: the frame's length is the time since the last.
     const int vsync = std::max(0, world.time.vSyncCount);
-    if (vsync != appliedVSync_ && context_) {
+    if (vsync != appliedVSync_ && context_ && !InBrowser()) {
         if (SDL_GL_SetSwapInterval(vsync) == 0 || vsync == 0) appliedVSync_ = vsync;
     }
-    if (appliedVSync_ > 0) {
+    if (appliedVSync_ > 0 || InBrowser()) {
         auto now = Clock::now();
         double delta =
             clockStarted_ ? std::chrono::duration<double>(now - frameStart_).count() : 1.0 / 60;

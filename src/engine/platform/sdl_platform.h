@@ -3,7 +3,9 @@
 // desktop, ES 3.0 on phones or with WASHDAY_GLES=1), mouse and touch mapped to
 // the one pointer, screen size and focus kept current, the game paused while
 // it is in the background, frames paced to the target frame rate by sleeping,
-// and screenshots of the last frame.
+// and screenshots of the last frame. In the browser the context is WebGL 2
+// (ES 3.0), the canvas fills the page's game area (browser_page.h) at the
+// device's pixel ratio, and the page's animation frames set the pace.
 //
 //   engine::SdlPlatform platform;            // or SdlPlatform({.width = 1080, .height = 1920})
 //   if (!platform.Init(world)) return 1;
@@ -33,6 +35,9 @@ struct SdlPlatformOptions {
     bool gles = false;    // OpenGL ES 3.0 instead of desktop GL 3.3
     int msaaSamples = 4;
     bool pauseOnFocusLoss = true;
+    // Losing the focus alone counts as the background. A browser page goes to
+    // the background only when its tab is hidden: there it is false.
+    bool pauseOnBlur = true;
 };
 
 class SdlPlatform : public Platform {
@@ -63,6 +68,8 @@ class SdlPlatform : public Platform {
 
   private:
     void UpdateScreen(World& world);
+    // Browser only: resizes the window (the canvas) when the page's game area changed.
+    void FitToPage(World& world);
     void UpdatePause(World& world);
     void PushPointer(World& world, int type, float x, float y);
 

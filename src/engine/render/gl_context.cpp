@@ -34,8 +34,11 @@ std::unique_ptr<GlContext> GlContext::Create(SDL_Window* window, GraphicsApi api
     c->context_ = ctx;
     c->api_ = api;
     SDL_GL_MakeCurrent(window, ctx);
+#if !defined(__EMSCRIPTEN__)
     // The game paces its own frames; vertical sync would fight the target rate.
+    // (A browser page shows a frame per animation frame: nothing to set there.)
     SDL_GL_SetSwapInterval(0);
+#endif
     c->device_ = std::make_unique<GlDevice>(api);
     return c;
 }

@@ -5,6 +5,7 @@
 #include "engine/log/log.h"
 #include "engine/render/builtin_shaders.h"
 #include "engine/render/material.h"
+#include "engine/render/metaball.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -153,6 +154,10 @@ GlProgram* GlDevice::GetProgram(const Shader& shader) {
 }
 
 void GlDevice::PrepareAllPrograms() {
+    // The liquid's shaders register on first use, which would be the frame a
+    // scene with liquid loads: they join the built-in ones here.
+    MetaballBlobShader();
+    MetaballCompositeShader();
     for (const auto& shader : Shader::All()) GetProgram(*shader);
     GetProgram(*PresentShader());
 }

@@ -1,16 +1,15 @@
 #pragma once
 // The graphics device: wraps the GL context that the platform made current.
-// Engine internal (includes GL through libepoxy): shader programs with their
+// Engine internal (includes GL through gl_api.h): shader programs with their
 // version header, a render-state cache, default textures and object deletion.
 // Only one device is current at a time; objects remember the device they were
 // made on (GpuHandle), so a new device never sees stale names.
-#include <epoxy/gl.h>
-
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/gl_api.h"
 #include "engine/render/gpu_handle.h"
 #include "engine/render/shader.h"
 

@@ -11,6 +11,7 @@
 
 #include "engine/assets/asset_cache.h"
 #include "engine/assets/assets.h"
+#include "engine/core/float_chars.h"
 #include "engine/log/log.h"
 #include "engine/render/gl_device.h"
 
@@ -318,7 +319,7 @@ std::string_view NextToken(std::string_view& line) {
 }
 float ParseFloat(std::string_view s) {
     float v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
+    FloatFromChars(s.data(), s.data() + s.size(), v);
     return v;
 }
 int ParseInt(std::string_view s) {

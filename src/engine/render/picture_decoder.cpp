@@ -1,14 +1,19 @@
 #include "engine/render/picture_decoder.h"
 
+#if defined(__linux__)
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include "engine/core/worker_threads.h"
 
 namespace engine {
 
@@ -63,8 +68,10 @@ class DecodeThreads {
 
   private:
     void Run() {
+#if defined(__linux__)
         // Below the main thread: a frame never waits for the CPU a decode holds.
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
         for (;;) {
             std::shared_ptr<PictureJob::State> job;
             {
@@ -85,7 +92,33 @@ class DecodeThreads {
     std::vector<std::thread> threads_;
 };
 
+// Decodes waiting for their turn on the main thread (builds without threads).
+std::deque<std::weak_ptr<PictureJob::State>>& MainThreadQueue() {
+    static std::deque<std::weak_ptr<PictureJob::State>> queue;
+    return queue;
+}
+
 }  // namespace
+
+void PictureJob::DecodeQueued(double budgetMs) {
+    auto& queue = MainThreadQueue();
+    const auto start = std::chrono::steady_clock::now();
+    double spent = 0;
+    double longest = 0;  // the longest decode so far this frame
+    while (!queue.empty()) {
+        // The next one would likely end past the budget: it waits a frame.
+        if (spent > 0 && spent + longest > budgetMs) break;
+        std::shared_ptr<State> job = queue.front().lock();
+        queue.pop_front();
+        if (!job) continue;  // its texture is gone
+        job->RunIfUnclaimed();
+        const double now =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        longest = std::max(longest, now - spent);
+        spent = now;
+    }
+}
 
 DecodedPicture DecodePicture(const std::filesystem::path& file, bool withMipChain) {
     DecodedPicture out;
@@ -101,10 +134,14 @@ DecodedPicture DecodePicture(const std::filesystem::path& file, bool withMipChai
 }
 
 std::shared_ptr<PictureJob> PictureJob::Start(std::filesystem::path file) {
-    static DecodeThreads threads;
     auto state = std::make_shared<State>();
     state->file = std::move(file);
-    threads.Post(state);
+    if (WorkerThreadsAvailable()) {
+        static DecodeThreads threads;
+        threads.Post(state);
+    } else {
+        MainThreadQueue().push_back(state);
+    }
     return std::make_shared<PictureJob>(std::move(state));
 }
 

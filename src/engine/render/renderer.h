@@ -50,6 +50,10 @@ struct RenderSettings {
     // waits for the next frame (at least one a frame, within the hold above).
     // Negative: no warm-up, new combinations are built in the frame.
     double newDrawStateMillisecondsPerFrame = 4.0;
+    // Where there are no background threads (a browser page that is not
+    // cross-origin isolated), a frame decodes pictures for at most this long
+    // (at least one picture), within the same hold.
+    double pictureDecodeMsPerFrame = 12.0;
     Color screenClearColor = Color::Black();  // when no camera draws to the screen
 };
 

@@ -7,6 +7,7 @@
 #include "engine/render/draw_state_key.h"
 #include "engine/render/gl_device.h"
 #include "engine/render/material.h"
+#include "engine/render/picture_decoder.h"
 #include "engine/render/render_component.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_gpu.h"
@@ -33,6 +34,7 @@ void Renderer::ForEachPicture(const std::function<void(Texture2D&)>& fn) const {
 }
 
 bool Renderer::UploadPicturesWithinBudget() {
+    PictureJob::DecodeQueued(settings.pictureDecodeMsPerFrame);
     const size_t budget = settings.pictureUploadBytesPerFrame;
     size_t spent = 0;
     bool left = false;

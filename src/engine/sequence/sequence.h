@@ -12,10 +12,11 @@
 // or awaited by another sequence (the nested one runs at once and the outer one
 // continues as soon as it ends). A stopped sequence is destroyed where it
 // waits and never runs another step.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "engine/sequence/coroutine.h"
 
 namespace engine {
 

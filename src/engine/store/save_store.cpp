@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/store/browser_storage.h"
 #include "engine/store/sqlite_statement.h"
 
 namespace engine {
@@ -244,19 +245,22 @@ struct SaveStore::Impl {
             if (sqlite3_db_readonly(db, "main") == 1)
                 throw SaveStoreError(path.string() + " is read-only");
             // The write-ahead log needs one sync per commit; with FULL that sync
-            // happens before the commit returns.
+            // happens before the commit returns. (The browser's file system
+            // has no shared memory for the log: there a rollback journal.)
+            const std::string wanted = browser_storage::JournalMode();
             std::string mode;
             auto first = [](void* out, int, char** values, char**) -> int {
                 if (values[0]) *static_cast<std::string*>(out) = values[0];
                 return 0;
             };
             char* error = nullptr;
-            const int journal = sqlite3_exec(db, "PRAGMA journal_mode=WAL", first, &mode, &error);
+            const int journal =
+                sqlite3_exec(db, ("PRAGMA journal_mode=" + wanted).c_str(), first, &mode, &error);
             sqlite3_free(error);
-            if (journal != SQLITE_OK || mode != "wal")
-                throw SaveStoreError("cannot write in " + path.parent_path().string() + ": " +
-                                     (journal != SQLITE_OK ? sqlite3_errmsg(db)
-                                                           : "the write-ahead log can't be made"));
+            if (journal != SQLITE_OK || mode != wanted)
+                throw SaveStoreError(
+                    "cannot write in " + path.parent_path().string() + ": " +
+                    (journal != SQLITE_OK ? sqlite3_errmsg(db) : "the journal can't be made"));
             Exec(db, "PRAGMA synchronous=FULL", "setting durability");
             Exec(db,
                  "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT "
@@ -290,6 +294,10 @@ struct SaveStore::Impl {
             }
             SyncDirectory(folder.parent_path());
         }
+        // A page whose persistent storage is blocked keeps the file in memory
+        // only: it plays on, and the player is told that nothing is kept.
+        if (const std::string problem = browser_storage::StartupProblem(); !problem.empty())
+            TurnSavingOff(problem);
         const fs::path path = folder / FILE_NAME;
         const bool sole = Lock(folder);
         bool present = fs::exists(path, ec);
@@ -436,7 +444,10 @@ void SaveStore::Save(std::string_view key, std::string_view text) {
             if (rc != SQLITE_DONE) Fail(s.db, rc, "saving");
         });
     });
-    if (written) return;
+    if (written) {
+        browser_storage::Flush();
+        return;
+    }
     s.memory[std::string(key)] = std::string(text);
     ++s.failedSaves;
 }
@@ -459,8 +470,10 @@ bool SaveStore::Delete(std::string_view key) {
                 const int rc = use.Step();
                 if (rc != SQLITE_DONE) Fail(s.db, rc, "deleting");
                 removed = sqlite3_changes(s.db) > 0;
-            }))
+            })) {
+            if (removed) browser_storage::Flush();
             return removed;
+        }
         removed = s.Has(key);
         s.memory[std::string(key)] = std::nullopt;
         return removed;
@@ -490,6 +503,17 @@ fs::path SaveStore::DataDir() const {
 
 SaveStore& SaveStore::Default() {
     static SaveStore store;
+    static const bool listening = [] {
+        // A write that reached the file but not the browser's persistent
+        // storage is a failed save like any other.
+        browser_storage::SetFlushFailureListener([](const std::string& reason) {
+            Impl& s = *store.impl_;
+            ++s.failedSaves;
+            s.TurnSavingOff("the browser did not keep the saved game (" + reason + ")");
+        });
+        return true;
+    }();
+    (void)listening;
     return store;
 }
 
@@ -504,6 +528,8 @@ void SaveStore::SetSavingOffListener(std::function<void(const std::string& reaso
 }
 
 fs::path SaveStore::DefaultDataDir() {
+    // In the browser: the folder the page keeps in its persistent storage.
+    if (const char* page = browser_storage::SaveDir(); *page) return page;
     // The XDG rules ignore a relative XDG_DATA_HOME.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / "washday";

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/assets/assets.h"
+#include "engine/core/float_chars.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ std::optional<SpriteBorder> SpriteBorder::Parse(std::string_view text) {
         if (!side) return std::nullopt;
         const std::string value = item.substr(eq + 1);
         const char* end = value.data() + value.size();
-        const auto [ptr, ec] = std::from_chars(value.data(), end, *side);
+        const auto [ptr, ec] = FloatFromChars(value.data(), end, *side);
         if (ec != std::errc() || ptr != end || *side < 0) return std::nullopt;
         any = true;
     }

@@ -217,6 +217,9 @@ TEST_F(SdlPlatformTest, EveryProgramIsBuiltBeforeTheFirstFrame) {
     ASSERT_TRUE(device);
     const int built = device->ProgramsBuilt();
     EXPECT_GE(built, static_cast<int>(Shader::All().size()));
+    // The liquid's shaders too, though no scene has used them yet.
+    EXPECT_TRUE(Shader::Find("Metaball/Blob"));
+    EXPECT_TRUE(Shader::Find("Metaball/Composite"));
     // A frame that draws with every shader there is, and the 2D overlay.
     world.BeginConstruction();
     auto* cam = world.CreateGameObject("Main Camera")->AddComponent<Camera>();

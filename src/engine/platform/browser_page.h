@@ -1,0 +1,18 @@
+#pragma once
+// The web page the browser build runs in. Engine internal: the SDL back-end
+// asks it how big the game's canvas should be. Outside a browser there is no
+// page: InBrowser() is false and the size is 0 × 0.
+namespace engine {
+
+struct PageArea {
+    int width = 0;  // CSS pixels (the canvas has devicePixelRatio times as many)
+    int height = 0;
+};
+
+bool InBrowser();
+// The canvas's area on the page: the whole window when it is upright (a phone
+// held in portrait), else the tallest portrait column that fits (a desktop
+// browser or a phone turned sideways), 9 : 16.
+PageArea GameArea();
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// The page's half of the browser build, run inside the game's module before
+// main: the command line from the address, the saves in IndexedDB, sound that
+// starts with the first tap, and the game's log on the browser's console.
+// (In the build with threads this file also runs in each worker, which has
+// no page: there it does nothing.)
+if (typeof window === 'object') {
+  // ?autoplay=5&seed=7 runs as `washday --autoplay 5 --seed 7`. Only the options
+  // a player or a test needs in a page are taken; the game checks their values.
+  Module['arguments'] = (function () {
+    var allowed = { 'autoplay': true, 'seed': true, 'scene': true, 'log-level': true, 'frame-stats': false };
+    var args = [];
+    new URLSearchParams(window.location.search).forEach(function (value, key) {
+      if (!(key in allowed)) return;
+      args.push('--' + key);
+      if (allowed[key]) args.push(value);
+    });
+    return args;
+  })();
+
+  // Standard error carries the game's log: errors as errors, the rest as warnings.
+  Module['printErr'] = function (text) {
+    if (/^\[(error|exception|assert)\]/.test(text)) console.error(text);
+    else console.warn(text);
+  };
+
+  // The saves: IndexedDB mounted at /saves and read before main starts, so the
+  // store opens on the player's records. A storage that is blocked, missing or
+  // too slow to answer is passed to the store, which plays on without saving
+  // and tells the player (washdayStorageProblem).
+  Module['washdayStorageProblem'] = '';
+  Module['preRun'] = (Module['preRun'] || []).concat([function () {
+    FS.mkdir('/saves');
+    // Checked here: the file system's own check would stop the whole program.
+    if (typeof indexedDB === 'undefined' || !indexedDB) {
+      Module['washdayStorageProblem'] = "the browser offers no storage for the game (IndexedDB)";
+      return;
+    }
+    try {
+      FS.mount(IDBFS, {}, '/saves');
+    } catch (e) {
+      Module['washdayStorageProblem'] = "the browser's storage is not available (" + e + ')';
+      return;
+    }
+    addRunDependency('washday-saves');
+    var done = false;
+    function loaded(problem) {
+      if (done) return;
+      done = true;
+      if (problem) Module['washdayStorageProblem'] = problem;
+      removeRunDependency('washday-saves');
+    }
+    var timer = setTimeout(function () {
+      loaded("the browser's storage did not answer");
+    }, 10000);
+    FS.syncfs(true, function (err) {
+      clearTimeout(timer);
+      loaded(err ? "the browser's storage could not be read (" + err + ')' : '');
+    });
+  }]);
+
+  // Copies /saves to IndexedDB (the store asks after every write). One copy at
+  // a time; a request during a copy runs once it ends. A failed copy (storage
+  // full or gone) turns saving off like a failed write.
+  (function () {
+    var busy = false;
+    var again = false;
+    // True while a copy runs or waits (the test waits for it before a reload).
+    Module['washdaySavesPending'] = function () {
+      return busy || again;
+    };
+    Module['washdayFlushSaves'] = function () {
+      if (Module['washdayStorageProblem']) return;
+      if (busy) {
+        again = true;
+        return;
+      }
+      busy = true;
+      FS.syncfs(false, function (err) {
+        busy = false;
+        if (err) {
+          var reason = String((err && err.message) || err);
+          Module['washdayStorageProblem'] = "the browser's storage refused the save (" + reason + ')';
+          ccall('washday_saves_not_flushed', null, ['string'], [reason]);
+          return;
+        }
+        if (again) {
+          again = false;
+          Module['washdayFlushSaves']();
+        }
+      });
+    };
+  })();
+
+  // Browsers keep sound off until the player touches the page. The audio device
+  // starts with the game; it is resumed at every gesture until it runs (a touch
+  // counts as a gesture only when it ends).
+  (function () {
+    function resumeAudio() {
+      var sdl = Module['SDL2'];
+      var context = sdl && sdl.audioContext;
+      if (context && context.state === 'suspended') context.resume();
+    }
+    ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown', 'click'].forEach(function (type) {
+      window.addEventListener(type, resumeAudio, true);
+    });
+  })();
+}

@@ -1,0 +1,317 @@
+#!/usr/bin/env python3
+"""End-to-end check of the browser build in headless Chromium (./web-test).
+
+Serves build/web, drives Chromium (WebGL 2 on its software renderer) through
+the DevTools protocol and checks what a player meets: the title shows, a tap
+on START leads to a mini-game, ?autoplay=5 plays five visits, a reload keeps
+the level (the saves survived in IndexedDB), sound waits for the first tap, a
+hidden tab pauses, a server without cross-origin isolation still shows the
+game, and the console stays free of errors. The page is a phone's: 390 x 844
+CSS pixels at a pixel ratio of 2, touch input. Prints
+the figures: download size, time to the title, frame times during autoplay.
+
+    tests/web/web_test.py [--shots DIR]
+"""
+import argparse
+import base64
+import gzip
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import Browser  # noqa: E402
+from png_pixels import colour_stats  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+PAGE_DIR = os.path.join(ROOT, "build", "web")
+PAGE_FILES = ("index.html", "washday.js", "washday.wasm", "washday.data")
+# The variant with threads, which a cross-origin isolated page loads.
+THREAD_FILES = ("index.html", "mt/washday.js", "mt/washday.wasm", "mt/washday.data",
+                "mt/washday.worker.js")
+# Targets for a phone-sized first visit.
+DOWNLOAD_TARGET_MB = 8.0
+TITLE_TARGET_S = 3.0
+FRAME_TARGET_MS = 50.0
+PHONE = (390, 844, 2)
+
+failures = []
+
+
+def check(ok, what):
+    print(f"  {'ok  ' if ok else 'FAIL'} {what}", flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def serve(isolated):
+    args = [sys.executable, os.path.join(ROOT, "scripts", "web-serve.py"), "--port", "0",
+            "--dir", PAGE_DIR]
+    if not isolated:
+        args.append("--no-isolation")
+    proc = subprocess.Popen(args, stdout=subprocess.PIPE, text=True)
+    line = proc.stdout.readline()
+    match = re.search(r"http://127\.0\.0\.1:\d+/", line)
+    if not match:
+        proc.kill()
+        sys.exit(f"web-test: the server did not start: {line!r}")
+    return proc, match.group(0)
+
+
+def open_page(browser, url):
+    page = browser.open_page()
+    for domain in ("Runtime", "Log", "Page"):
+        page.call(f"{domain}.enable")
+    # A phone held upright: 390 x 844 CSS pixels at twice the density.
+    page.call("Emulation.setDeviceMetricsOverride", width=PHONE[0], height=PHONE[1],
+              deviceScaleFactor=PHONE[2], mobile=True)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+    page.call("Page.navigate", url=url)
+    return page
+
+
+def screenshot(page, path):
+    data = base64.b64decode(page.call("Page.captureScreenshot", format="png")["data"])
+    with open(path, "wb") as f:
+        f.write(data)
+    return data
+
+
+def wait_saves_written(page, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if page.evaluate("Module.washdaySavesPending && !Module.washdaySavesPending()"):
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def tap(page, x, y):
+    """One finger down and up at page point (x, y)."""
+    point = [{"x": x, "y": y, "radiusX": 4, "radiusY": 4, "force": 1, "id": 1}]
+    page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
+    time.sleep(0.15)
+    page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+def download_size(files):
+    raw = packed = 0
+    for name in files:
+        with open(os.path.join(PAGE_DIR, name), "rb") as f:
+            data = f.read()
+        raw += len(data)
+        packed += len(gzip.compress(data, 6))
+    return raw / 1e6, packed / 1e6
+
+
+def title_and_start(browser, base, shots):
+    print("title, then a tap on START", flush=True)
+    page = open_page(browser, base)
+    title = page.wait_console(lambda t: t == "scene Title", 30)
+    if not check(title is not None, "the title scene loads"):
+        return None
+    origin = page.evaluate("performance.timeOrigin")
+    title_s = (title[0] - origin) / 1000.0
+    # Let the title's intro animation settle before looking at it.
+    time.sleep(1.5)
+    shot = screenshot(page, os.path.join(shots, "title.png"))
+    colours, commonest = colour_stats(shot)
+    check(colours >= 40 and commonest < 0.6,
+          f"the title screenshot has real content ({colours} colours, "
+          f"commonest {commonest:.0%} of the picture)")
+    check(page.evaluate("self.crossOriginIsolated && typeof PThread") == "object",
+          "the cross-origin isolated page runs the build with threads")
+    rect = page.evaluate("(() => { const c = document.getElementById('canvas'), "
+                         "r = c.getBoundingClientRect(); "
+                         "return [r.left, r.top, r.width, r.height, c.width, c.height]; })()")
+    check(rect[:4] == [0, 0, PHONE[0], PHONE[1]] and
+          rect[4:] == [PHONE[0] * PHONE[2], PHONE[1] * PHONE[2]],
+          f"the canvas fills the phone's screen at its pixel density ({rect})")
+    audio = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+    before = page.evaluate(audio)
+    tap_start(page)
+    game = page.wait_console(lambda t: t.startswith("scene Game"), 20)
+    check(game is not None, f"a tap on START leads to a mini-game ({game[2] if game else 'none'})")
+    after = page.evaluate(audio)
+    # (Headless Chromium lets sound start before a gesture, so only the state
+    # after the tap says something here.)
+    check(after == "running", f"sound runs after the first tap ({before} -> {after})")
+    time.sleep(2)
+    screenshot(page, os.path.join(shots, "after-start.png"))
+    page.collect()
+    return title_s, page
+
+
+def pause_when_hidden(browser, base):
+    print("a hidden tab pauses the game", flush=True)
+    page = open_page(browser, base + "?log-level=info")
+    page.wait_console(lambda t: t == "scene Title", 30)
+    flip = ("(hidden => { Object.defineProperty(document, 'hidden', "
+            "{value: hidden, configurable: true}); Object.defineProperty(document, "
+            "'visibilityState', {value: hidden ? 'hidden' : 'visible', configurable: true}); "
+            "document.dispatchEvent(new Event('visibilitychange')); })")
+    page.evaluate(flip + "(true)")
+    paused = page.wait_console(lambda t: "Paused (in the background)" in t, 10)
+    check(paused is not None, "hiding the tab pauses the game")
+    page.evaluate(flip + "(false)")
+    resumed = page.wait_console(lambda t: "Resumed" in t, 10)
+    check(resumed is not None, "showing it again resumes the game")
+    page.collect()
+    return page
+
+
+def storage_failures(browser, base, shots):
+    """A blocked IndexedDB, and one that refuses a save: the game plays on and says so."""
+    print("a browser storage that is blocked or full", flush=True)
+    page = browser.open_page()
+    page.call("Page.addScriptToEvaluateOnNewDocument",
+              source="Object.defineProperty(window, 'indexedDB', {value: undefined});")
+    for domain in ("Runtime", "Log", "Page"):
+        page.call(f"{domain}.enable")
+    page.call("Page.navigate", url=base + "?autoplay=1&seed=5")
+    off = page.wait_console(lambda t: "saving is off" in t, 30)
+    check(off is not None and "storage" in off[2],
+          f"a blocked IndexedDB turns saving off with the reason ({off[2] if off else 'nothing'})")
+    done = page.wait_console(lambda t: t.startswith("autoplay done:"), 120)
+    check(done is not None and "not saved" in done[2],
+          f"the game plays on and reports the unsaved run ({done[2] if done else 'nothing'})")
+
+    page = open_page(browser, base)
+    page.wait_console(lambda t: t == "scene Title", 30)
+    # From here every copy to IndexedDB fails as a full disk would.
+    page.evaluate("FS.syncfs = function (populate, done) { "
+                  "(done || populate)(new Error('QuotaExceededError')); }")
+    tap_start(page)
+    lost = page.wait_console(lambda t: "did not keep the saved game" in t, 20)
+    check(lost is not None, "a save the browser refused turns saving off "
+          f"({lost[2] if lost else 'nothing'})")
+    time.sleep(2)
+    screenshot(page, os.path.join(shots, "storage-full.png"))
+
+
+def tap_start(page):
+    rect = page.evaluate("(() => { const r = document.getElementById('canvas')"
+                         ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+    # START sits in the middle, 69 % of the way down the title.
+    tap(page, rect[0] + rect[2] * 0.5, rect[1] + rect[3] * 0.69)
+
+
+def autoplay(browser, base, shots):
+    print("the built-in player: ?autoplay=5", flush=True)
+    page = open_page(browser, base + "?autoplay=5&seed=3&frame-stats")
+    done = page.wait_console(lambda t: t.startswith("autoplay done:"), 300)
+    visits = [t for _, _, t in page.console if t.startswith("visit ")]
+    check(len(visits) == 5, f"five visit lines ({len(visits)})")
+    check(done is not None and "5 visits" in done[2],
+          f"the summary line ({done[2] if done else 'none'})")
+    stats = page.wait_console(lambda t: t.startswith("frame-stats:"), 10)
+    screenshot(page, os.path.join(shots, "autoplay-end.png"))
+    check(wait_saves_written(page), "the saves reached IndexedDB")
+    level = re.search(r"level (\d+)", done[2]) if done else None
+    return page, (int(level.group(1)) if level else None), (stats[2] if stats else None)
+
+
+def reload_keeps_level(browser, base, level, page):
+    print("a reload keeps the level", flush=True)
+    page.collect()
+    page.console.clear()  # only the reloaded page's lines from here on
+    page.call("Page.navigate", url=base + "?autoplay=1&seed=4")
+    first = page.wait_console(lambda t: t.startswith("visit 1 "), 120)
+    found = re.search(r"level (\d+)", first[2]) if first else None
+    check(found is not None and level is not None and int(found.group(1)) == level,
+          f"the first visit after the reload plays level {level} "
+          f"({first[2] if first else 'no visit line'})")
+
+
+def without_isolation(browser):
+    print("a server without cross-origin isolation", flush=True)
+    server, base = serve(isolated=False)
+    try:
+        page = open_page(browser, base)
+        title = page.wait_console(lambda t: t == "scene Title", 30)
+        check(title is not None, "the title loads without COOP/COEP too")
+        check(page.evaluate("typeof PThread") == "undefined",
+              "a page without isolation runs the build without threads")
+        page.collect()
+        return page
+    finally:
+        server.kill()
+        server.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--shots", default=os.path.join(tempfile.gettempdir(), "washday-web-test"))
+    parser.add_argument("--only-storage-failures", action="store_true",
+                        help="run just the blocked and full storage checks")
+    args = parser.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
+    for name in PAGE_FILES + THREAD_FILES:
+        if not os.path.isfile(os.path.join(PAGE_DIR, name)):
+            sys.exit(f"web-test: {name} missing in {PAGE_DIR}: build with ./web --build-only")
+
+    server, base = serve(isolated=True)
+    if args.only_storage_failures:
+        try:
+            with tempfile.TemporaryDirectory(prefix="washday-web-profile-") as other, \
+                    Browser(other) as failing:
+                storage_failures(failing, base, args.shots)
+        finally:
+            server.kill()
+            server.wait()
+        return 1 if failures else 0
+    pages = []
+    figures = {}
+    try:
+        with tempfile.TemporaryDirectory(prefix="washday-web-profile-") as profile, \
+                Browser(profile) as browser:
+            started = title_and_start(browser, base, args.shots)
+            if started:
+                figures["title"], first_page = started
+                pages.append(first_page)
+            pages.append(pause_when_hidden(browser, base))
+            page, level, stats = autoplay(browser, base, args.shots)
+            pages.append(page)
+            reload_keeps_level(browser, base, level, page)
+            pages.append(without_isolation(browser))
+            # Its own browser profile: these pages fail on purpose.
+            with tempfile.TemporaryDirectory(prefix="washday-web-profile-") as other, \
+                    Browser(other) as failing:
+                storage_failures(failing, base, args.shots)
+            for p in pages:
+                p.collect()
+            errors = [e for p in pages for e in p.errors]
+            check(not errors, "no console errors" + "".join(f"\n         {e}" for e in errors))
+            figures["stats"] = stats
+    finally:
+        server.kill()
+        server.wait()
+
+    print("figures", flush=True)
+    for label, files in (("with threads", THREAD_FILES), ("without threads", PAGE_FILES)):
+        raw, packed = download_size(files)
+        print(f"  download {label}: {packed:.2f} MB gzip-compressed ({raw:.2f} MB as built); "
+              f"target {DOWNLOAD_TARGET_MB} MB: "
+              f"{'met' if packed <= DOWNLOAD_TARGET_MB else 'MISSED'}")
+    if "title" in figures:
+        t = figures["title"]
+        print(f"  title scene ready {t:.2f} s after the page was asked for; "
+              f"target {TITLE_TARGET_S} s: {'met' if t <= TITLE_TARGET_S else 'MISSED'}")
+    if figures.get("stats"):
+        worst = re.search(r"max ([\d.]+) ms", figures["stats"])
+        verdict = ("met" if worst and float(worst.group(1)) <= FRAME_TARGET_MS else "MISSED")
+        print(f"  autoplay {figures['stats']}; target max {FRAME_TARGET_MS:.0f} ms: {verdict}")
+    print(f"  screenshots in {args.shots}")
+    if failures:
+        print(f"web-test: {len(failures)} check(s) failed")
+        return 1
+    print("web-test: all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
