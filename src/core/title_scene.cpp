@@ -26,5 +26,12 @@ void StartScene::Start() {
     AppManager* app = AppManager::Instance();
     app->LoadSaveData();
     app->LoadOptionData();
-    app->GoToNextGameScene();
+    // Opening the records (the first time) and building a mini-game are both
+    // long on a slow device: the game's scene loads in the next frame.
+    StartSequence(GoToTheGameNextFrame());
+}
+
+engine::Sequence StartScene::GoToTheGameNextFrame() {
+    co_await engine::NextFrame();
+    AppManager::Instance()->GoToNextGameScene();
 }

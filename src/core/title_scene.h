@@ -16,6 +16,9 @@ class InGameScene : public SceneBase {
 class StartScene : public SceneBase {
   public:
     void Start() override;
+
+  private:
+    engine::Sequence GoToTheGameNextFrame();
 };
 
 // Restarts "BGM_001" from its beginning.

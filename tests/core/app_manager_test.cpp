@@ -250,6 +250,20 @@ TEST_F(RoutingTest, RecordOfAnUnplayableGameStillReachesAMiniGame) {
     }
 }
 
+TEST_F(RoutingTest, TheRecordsAreReadInOneFrameAndTheMiniGameBuiltInTheNext) {
+    // Two long pieces of work on a slow device, each in a frame of its own.
+    Boot("Game");
+    Step();
+    EXPECT_EQ(ActiveScene(), "Game");
+    template_::SaveData s;
+    s.Load();
+    EXPECT_EQ(s.gameType, 0) << "the visit is chosen in the second frame";
+    Step();
+    s.Load();
+    ASSERT_NE(AppManager::SceneNameOf(s.gameType), nullptr);
+    EXPECT_EQ(ActiveScene(), AppManager::SceneNameOf(s.gameType));
+}
+
 TEST_F(RoutingTest, MiniGameStartedDirectlyIsRecordedAsTheVisitPlayed) {
     struct Case {
         const char* what;
