@@ -435,13 +435,11 @@ bool Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th, War
         const DrawItem& it = items[g.order[b.item]];
         const Material& mat = *it.material;
         if (warm) {
-            if (warm->drewOne && std::chrono::steady_clock::now() > warm->deadline) {
+            if (warm->OutOfTime()) {
                 glBindVertexArray(0);
                 return false;
             }
-            if (!warmDraws_.insert(DrawStateKey(mat, it.mesh == nullptr)).second) continue;
-            warm->drewOne = true;
-            ++stats_.warmUpDraws;
+            if (!IsNewDrawState(*warm, DrawStateKey(mat, it.mesh == nullptr))) continue;
         }
         GlProgram* prog = d.GetProgram(*mat.GetShader());
         if (!prog) continue;
@@ -554,13 +552,11 @@ bool Renderer::DrawOverlay(int w, int h, WarmUp* warm) {
         if (warm) {
             const size_t first = start;
             start = end;
-            if (warm->drewOne && std::chrono::steady_clock::now() > warm->deadline) {
+            if (warm->OutOfTime()) {
                 glBindVertexArray(0);
                 return false;
             }
-            if (!warmDraws_.insert(OverlayDrawStateKey(head.texture.get())).second) continue;
-            warm->drewOne = true;
-            ++stats_.warmUpDraws;
+            if (!IsNewDrawState(*warm, OverlayDrawStateKey(head.texture.get()))) continue;
             GLuint tex = head.texture ? head.texture->PrepareGpu() : 0;
             d.BindTexture(texUnit, tex ? tex : d.DefaultTexture(DefaultTexture::White));
             d.SetScissor(true, 0, 0, 1, 1);

@@ -121,10 +121,12 @@ class Renderer : public System {
     // Sends decoded pictures that are not on the GPU yet up, within this
     // frame's budget; true while some are still decoding or left for later.
     bool UploadPicturesWithinBudget();
+    struct WarmUp;
+    // Marks `key` drawn; true (and counted as drawn in this warm-up) when it was new.
+    bool IsNewDrawState(WarmUp& warmUp, uint64_t key);
     // Draws what the camera sees. With `warmUp`, only batches whose draw state
     // is new are drawn, into one pixel, every renderer counting as visible,
     // until the deadline passes; false when it stopped early.
-    struct WarmUp;
     bool DrawCamera(Camera& camera, unsigned framebuffer, int targetWidth, int targetHeight,
                     WarmUp* warmUp = nullptr);
     // Draws the 2D overlay; with `warmUp`, as DrawCamera does.

@@ -51,6 +51,8 @@ struct Renderer::Gpu {
 struct Renderer::WarmUp {
     std::chrono::steady_clock::time_point deadline;
     bool drewOne = false;  // at least one is drawn whatever the deadline
+
+    bool OutOfTime() const { return drewOne && std::chrono::steady_clock::now() > deadline; }
 };
 
 }  // namespace engine

@@ -79,6 +79,13 @@ void Renderer::HoldLastFrame(int w, int h, bool targetsKept) {
     PresentFrame(w, h);
 }
 
+bool Renderer::IsNewDrawState(WarmUp& warm, uint64_t key) {
+    if (!warmDraws_.insert(key).second) return false;
+    warm.drewOne = true;
+    ++stats_.warmUpDraws;
+    return true;
+}
+
 bool Renderer::WarmUpNewDrawStates(const std::vector<Camera*>& cams, int w, int h) {
     if (settings.newDrawStateMillisecondsPerFrame < 0) return false;
     // Cheap test first: a material seen before has all its draws warm.
@@ -126,8 +133,7 @@ bool Renderer::WarmUpNewDrawStates(const std::vector<Camera*>& cams, int w, int 
     SetConstantAttributes();
     if (finished)
         for (uint64_t key : newMaterials_) warmMaterials_.insert(key);
-    const bool overBudget = std::chrono::steady_clock::now() > warm.deadline;
-    if (mayHold && (!finished || (warm.drewOne && overBudget))) {
+    if (mayHold && (!finished || warm.OutOfTime())) {
         ++heldFrames_;
         return true;
     }
