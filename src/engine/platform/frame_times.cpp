@@ -1,31 +1,55 @@
 #include "engine/platform/frame_times.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 namespace engine {
 
-void FrameTimes::Add(double milliseconds) {
-    if (!firstSeen_) {
-        firstSeen_ = true;
-        return;
-    }
-    times_.push_back(milliseconds);
-}
+namespace {
 
-double FrameTimes::Quantile(double q) const {
-    if (times_.empty()) return 0.0;
-    std::vector<double> sorted = times_;
+// Nearest rank: the smallest value with at least q of the values at or below it.
+double NearestRank(const std::vector<double>& values, double q) {
+    if (values.empty()) return 0.0;
+    std::vector<double> sorted = values;
     std::sort(sorted.begin(), sorted.end());
-    // Nearest rank: the smallest value with at least q of the frames at or below it.
     const double rank = std::ceil(std::clamp(q, 0.0, 1.0) * static_cast<double>(sorted.size()));
     const size_t index = rank < 1.0 ? 0 : static_cast<size_t>(rank) - 1;
     return sorted[std::min(index, sorted.size() - 1)];
 }
 
+double Largest(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
+}  // namespace
+
+void FrameTimes::Add(double milliseconds, double cpuMilliseconds) {
+    if (!firstSeen_) {
+        firstSeen_ = true;
+        return;
+    }
+    times_.push_back(milliseconds);
+    cpuTimes_.push_back(cpuMilliseconds < 0.0 ? milliseconds : cpuMilliseconds);
+}
+
+double FrameTimes::Quantile(double q) const {
+    return NearestRank(times_, q);
+}
+
 double FrameTimes::Max() const {
-    return times_.empty() ? 0.0 : *std::max_element(times_.begin(), times_.end());
+    return Largest(times_);
+}
+
+double FrameTimes::CpuQuantile(double q) const {
+    return NearestRank(cpuTimes_, q);
+}
+
+double FrameTimes::CpuMax() const {
+    return Largest(cpuTimes_);
 }
 
 int FrameTimes::CountOver(double milliseconds) const {
@@ -34,11 +58,24 @@ int FrameTimes::CountOver(double milliseconds) const {
 }
 
 std::string FrameTimes::Summary() const {
-    char line[160];
+    char line[200];
     std::snprintf(line, sizeof(line),
-                  "frame-stats: frames %d, p50 %.2f ms, p99 %.2f ms, max %.2f ms, over-20ms %d",
-                  Count(), Quantile(0.5), Quantile(0.99), Max(), CountOver(20.0));
+                  "frame-stats: frames %d, p50 %.2f ms, p99 %.2f ms, max %.2f ms, over-20ms %d, "
+                  "cpu p50 %.2f ms, cpu max %.2f ms",
+                  Count(), Quantile(0.5), Quantile(0.99), Max(), CountOver(20.0), CpuQuantile(0.5),
+                  CpuMax());
     return line;
+}
+
+double ThreadCpuMilliseconds() {
+#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(__EMSCRIPTEN__)
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0)
+        return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+#endif
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace engine

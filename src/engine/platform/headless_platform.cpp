@@ -27,11 +27,13 @@ FrameLoop::Status FrameLoop::RunFrame() {
     if (world_.IsPaused()) return Status::Paused;
     double delta = platform_.NextFrameDelta(world_);
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = times_ ? ThreadCpuMilliseconds() : 0.0;
     world_.Step(delta);
     if (times_)
         times_->Add(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+                .count(),
+            ThreadCpuMilliseconds() - cpuStart);
     platform_.Present(world_);
     ++frames_;
     return Status::Ran;

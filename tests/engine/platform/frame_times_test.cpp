@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "engine/core/system.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 
@@ -19,14 +23,47 @@ TEST(FrameTimesTest, TheFirstFrameIsLeftOutOfTheFigures) {
     EXPECT_DOUBLE_EQ(times.Max(), 25.0);
     EXPECT_EQ(times.CountOver(20.0), 1);
     EXPECT_EQ(times.Summary(),
-              "frame-stats: frames 5, p50 3.00 ms, p99 25.00 ms, max 25.00 ms, over-20ms 1");
+              "frame-stats: frames 5, p50 3.00 ms, p99 25.00 ms, max 25.00 ms, over-20ms 1, "
+              "cpu p50 3.00 ms, cpu max 25.00 ms");
 }
 
 TEST(FrameTimesTest, NoFramesReadAsZero) {
     FrameTimes times;
     times.Add(12.0);
     EXPECT_EQ(times.Summary(),
-              "frame-stats: frames 0, p50 0.00 ms, p99 0.00 ms, max 0.00 ms, over-20ms 0");
+              "frame-stats: frames 0, p50 0.00 ms, p99 0.00 ms, max 0.00 ms, over-20ms 0, "
+              "cpu p50 0.00 ms, cpu max 0.00 ms");
+}
+
+TEST(FrameTimesTest, CpuFiguresAreKeptApartFromTheWallFigures) {
+    FrameTimes times;
+    times.Add(300.0, 290.0);  // boot's first frame
+    for (double wall : {20.0, 30.0, 40.0}) times.Add(wall, wall / 10.0);
+    EXPECT_DOUBLE_EQ(times.Max(), 40.0);
+    EXPECT_DOUBLE_EQ(times.CpuQuantile(0.5), 3.0);
+    EXPECT_DOUBLE_EQ(times.CpuMax(), 4.0);
+    EXPECT_EQ(times.Summary(),
+              "frame-stats: frames 3, p50 30.00 ms, p99 40.00 ms, max 40.00 ms, over-20ms 2, "
+              "cpu p50 3.00 ms, cpu max 4.00 ms");
+}
+
+// A frame that waits (as on the GL driver's threads) costs wall time but no
+// CPU time of the main thread.
+class SleepingSystem : public engine::System {
+  public:
+    void LateUpdate(float) override { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
+};
+
+TEST(FrameTimesTest, TheRunLoopMeasuresTheMainThreadsCpuBesideTheWallTime) {
+    engine::World world;
+    world.GetSystem<SleepingSystem>();
+    engine::HeadlessPlatform platform;
+    ASSERT_TRUE(platform.Init(world));
+    FrameTimes times;
+    engine::RunLoop(world, platform, 3, &times);
+    ASSERT_EQ(times.Count(), 2);
+    EXPECT_GE(times.Quantile(0.5), 30.0);
+    EXPECT_LT(times.CpuMax(), 15.0);
 }
 
 TEST(FrameTimesTest, TheRunLoopRecordsEveryFrameItRuns) {
