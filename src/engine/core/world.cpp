@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log/log.h"
 
@@ -60,8 +61,14 @@ void World::Step(double unscaledDelta) {
 
     fixedAccumulator_ += scaled;
     const double step = time.fixedDeltaTime;
+    int steps = 0;
     while (step > 0 && fixedAccumulator_ + 1e-9 >= step) {
+        if (steps == time.maximumFixedStepsPerFrame) {
+            fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
+            break;
+        }
         fixedAccumulator_ -= step;
+        ++steps;
         RunUpdates(0);
         ForEachSystem([&](System& s) { s.FixedStep(static_cast<float>(step)); });
     }

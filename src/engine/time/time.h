@@ -13,6 +13,10 @@ struct TimeState {
     int vSyncCount = 0;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 0.3333f;  // a long stall never runs more physics than this
+    // A slow frame runs at most this many fixed steps; the physics time it
+    // could not catch up is dropped, so one slow frame never makes the next
+    // one slower still.
+    int maximumFixedStepsPerFrame = 3;
 };
 
 class Time {

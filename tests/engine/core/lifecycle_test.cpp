@@ -172,4 +172,20 @@ TEST_F(LifecycleTest, PrefabInstancesWakeAfterTheirFieldsAreSet) {
     EXPECT_EQ(copy->GetParent(), parent);
 }
 
+TEST_F(LifecycleTest, ASlowFrameRunsAtMostThreeFixedStepsAndDropsTheRest) {
+    struct Counter : Component {
+        int fixed = 0;
+        void FixedUpdate() override { ++fixed; }
+    };
+    Counter* c = world.CreateGameObject("c")->AddComponent<Counter>();
+    world.Step(kFrame);  // Start
+    c->fixed = 0;
+    world.Step(0.25);  // 12 steps' worth of time
+    EXPECT_EQ(c->fixed, 3);
+    world.Step(0.0);  // the dropped backlog does not come back
+    EXPECT_EQ(c->fixed, 3);
+    world.Step(0.04);  // ordinary frames still run every step
+    EXPECT_EQ(c->fixed, 5);
+}
+
 }  // namespace
