@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+
+#include "engine/core/world.h"
 
 namespace {
 template <class T>
@@ -111,4 +114,21 @@ CommandLineProblem CheckCommandLine(const CommandLine& o) {
         if (!reason.empty()) return {"--screenshot " + o.screenshot + ": " + reason, 1};
     }
     return {};
+}
+
+StartSceneChoice ChooseStartScene(const engine::World& world, const std::string& scene,
+                                  const std::vector<std::string>& developerScenes, bool fromPage) {
+    if (scene.empty() || world.HasScene(scene)) return {scene, {}, {}};
+    const bool developer =
+        std::find(developerScenes.begin(), developerScenes.end(), scene) != developerScenes.end();
+    if (!developer) return {{}, {"unknown scene: " + scene, 2}, {}};
+    if (fromPage)
+        return {{},
+                {},
+                "The page's scene=" + scene + " is ignored: this build has no developer scenes"};
+    return {
+        {},
+        {"--scene " + scene + ": this build has no developer scenes (they come with debug builds)",
+         2},
+        {}};
 }

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class World;
+}
+
 struct CommandLine {
     bool headless = false;
     int frames = 0;  // 0: run until the game is closed
@@ -41,3 +45,17 @@ struct CommandLineProblem {
     int exitCode = 0;
 };
 CommandLineProblem CheckCommandLine(const CommandLine& options);
+
+// Where the game goes after "Main" for `--scene NAME`, checked against the
+// scenes this build registered in `world`. A name this build doesn't have is
+// refused (exit code 2); a developer scene (one of `developerScenes`) in a
+// build without them is refused with that reason, except when the browser
+// page's address asked for it (`fromPage`): the page then ignores it, with a
+// warning, and shows the title.
+struct StartSceneChoice {
+    std::string scene;  // empty: the title
+    CommandLineProblem problem;
+    std::string warning;
+};
+StartSceneChoice ChooseStartScene(const engine::World& world, const std::string& scene,
+                                  const std::vector<std::string>& developerScenes, bool fromPage);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/scene_registry.h"
+#include "debug/debug_tools.h"
+#include "engine/core/world.h"
+
 namespace {
 
 TEST(CommandLineTest, WindowSizeTakesWidthByHeight) {
@@ -19,6 +23,57 @@ TEST(CommandLineTest, MalformedWindowSizeIsRefused) {
         EXPECT_NE(r.error.find("--window-size"), std::string::npos) << bad;
     }
     EXPECT_NE(ParseCommandLine({"--window-size"}).error, "");
+}
+
+}  // namespace
+
+namespace {
+
+// A release build's registry: the game's scenes and no developer scenes.
+class StartSceneChoiceTest : public ::testing::Test {
+  protected:
+    engine::World world;
+    void SetUp() override { RegisterGameScenes(world); }
+    StartSceneChoice Choose(const std::string& scene, bool fromPage = false) {
+        return ChooseStartScene(world, scene, DebugSceneNames(), fromPage);
+    }
+};
+
+TEST_F(StartSceneChoiceTest, AReleaseBuildRefusesEveryDeveloperSceneByName) {
+    ASSERT_FALSE(world.HasScene("TestMenu"));
+    for (const std::string& name : DebugSceneNames()) {
+        const StartSceneChoice start = Choose(name);
+        EXPECT_EQ(start.problem.exitCode, 2) << name;
+        EXPECT_EQ(start.problem.error,
+                  "--scene " + name +
+                      ": this build has no developer scenes (they come with debug builds)");
+        EXPECT_EQ(start.scene, "") << name;
+    }
+}
+
+TEST_F(StartSceneChoiceTest, ThePageIgnoresADeveloperSceneAndShowsTheTitle) {
+    const StartSceneChoice start = Choose("TestMenu", true);
+    EXPECT_EQ(start.problem.error, "");
+    EXPECT_EQ(start.scene, "") << "the title";
+    EXPECT_NE(start.warning.find("scene=TestMenu is ignored"), std::string::npos) << start.warning;
+    EXPECT_EQ(Choose("Nowhere", true).problem.exitCode, 2) << "only developer scenes are ignored";
+}
+
+TEST_F(StartSceneChoiceTest, GameScenesStartAndOtherNamesAreUnknown) {
+    EXPECT_EQ(Choose("Game3_IronTheLaundry").scene, "Game3_IronTheLaundry");
+    EXPECT_EQ(Choose("Game3_IronTheLaundry", true).scene, "Game3_IronTheLaundry");
+    const StartSceneChoice unknown = Choose("Nowhere");
+    EXPECT_EQ(unknown.problem.error, "unknown scene: Nowhere");
+    EXPECT_EQ(unknown.problem.exitCode, 2);
+}
+
+TEST_F(StartSceneChoiceTest, ADevelopmentBuildOpensTheDeveloperScenes) {
+    RegisterDebugTools(world);
+    for (const std::string& name : DebugSceneNames()) {
+        const StartSceneChoice start = Choose(name);
+        EXPECT_EQ(start.scene, name);
+        EXPECT_EQ(start.problem.error, "") << name;
+    }
 }
 
 }  // namespace
