@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::Platform>& platform = game->platform;
     const bool sized = options.windowWidth > 0;
+    engine::SdlPlatform* windowed = nullptr;
     if (options.headless) {
         platform = std::make_unique<engine::HeadlessPlatform>();
     } else {
@@ -97,12 +98,18 @@ int main(int argc, char** argv) {
             window.height = options.windowHeight;
         }
         platform = std::make_unique<engine::SdlPlatform>(window);
+        windowed = static_cast<engine::SdlPlatform*>(platform.get());
     }
     if (options.headless && sized) {
         world.screen.width = options.windowWidth;
         world.screen.height = options.windowHeight;
     }
     if (!platform->Init(world)) {
+        if (windowed && !windowed->SizeProblem().empty()) {
+            std::fprintf(stderr, "washday: --window-size %dx%d %s\n", options.windowWidth,
+                         options.windowHeight, windowed->SizeProblem().c_str());
+            return 2;
+        }
         if (!options.headless)
             std::fprintf(stderr,
                          "washday: no window could be opened; run under a display, xvfb-run, or "

@@ -16,6 +16,16 @@ bool ParseNumber(const std::string& text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
+// Whether `dir` holds the game's data: a stage table of one of the mini-games
+// (every build ships at least one; the rest of the folder comes with them).
+bool HasGameData(const std::filesystem::path& dir) {
+    std::error_code ec;
+    for (int game = 1; game <= 5; ++game)
+        if (std::filesystem::is_regular_file(
+                dir / "MasterData" / ("Game" + std::to_string(game) + "Stage.csv"), ec))
+            return true;
+    return false;
+}
 }  // namespace
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -29,6 +39,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return false;
             }
             out = args[++i];
+            // An empty value would quietly mean the default (for --data-dir,
+            // the player's real records).
+            if (out.empty()) {
+                r.error = "option " + a + " needs a value, not an empty one";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -97,6 +113,11 @@ CommandLineProblem CheckCommandLine(const CommandLine& o) {
     if (!o.assetsDir.empty() && !fs::is_directory(o.assetsDir, ec))
         return {"--assets " + o.assetsDir + ": " +
                     (fs::exists(o.assetsDir, ec) ? "not a folder" : "no such folder"),
+                2};
+    if (!o.assetsDir.empty() && !HasGameData(o.assetsDir))
+        return {"--assets " + o.assetsDir +
+                    ": no game data there (no stage table MasterData/Game1Stage.csv .. "
+                    "Game5Stage.csv); name the game's assets folder, e.g. build/release/assets",
                 2};
     if (!o.screenshot.empty()) {
         const fs::path path(o.screenshot);

@@ -33,11 +33,14 @@ struct CommandLineResult {
     std::string error;  // one line naming the faulty option; empty when fine
 };
 
+// An option given an empty value ("--data-dir ''") is refused: it would
+// quietly mean the default.
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 
 // Checks what the parser can't see: the boot scene asked for as the first
 // scene, a screenshot that can't be written (its folder, or a headless run
-// that draws no frame), an assets folder that isn't there. The error names the
+// that draws no frame), an assets folder that isn't there or holds no game
+// data (no stage table). The error names the
 // path and the reason; exitCode is 2 for a bad option, 1 for a screenshot that
 // can't be taken. Empty error when fine.
 struct CommandLineProblem {

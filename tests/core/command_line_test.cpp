@@ -1,6 +1,10 @@
 #include "core/command_line.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "core/scene_registry.h"
 #include "debug/debug_tools.h"
@@ -74,6 +78,35 @@ TEST_F(StartSceneChoiceTest, ADevelopmentBuildOpensTheDeveloperScenes) {
         EXPECT_EQ(start.scene, name);
         EXPECT_EQ(start.problem.error, "") << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLineTest, AnEmptyValueIsRefusedNotTakenAsTheDefault) {
+    for (const char* option : {"--data-dir", "--assets", "--scene", "--screenshot"}) {
+        CommandLineResult r = ParseCommandLine({"--headless", option, ""});
+        EXPECT_EQ(r.error, std::string("option ") + option + " needs a value, not an empty one");
+    }
+    EXPECT_EQ(ParseCommandLine({"--data-dir", "/tmp/x"}).options.dataDir, "/tmp/x");
+}
+
+TEST(CommandLineTest, AnAssetsFolderWithoutGameDataIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("washday-assets-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "MasterData");
+    CommandLine o;
+    o.assetsDir = dir.string();
+    CommandLineProblem p = CheckCommandLine(o);
+    EXPECT_EQ(p.exitCode, 2);
+    EXPECT_NE(p.error.find(dir.string() + ": no game data there"), std::string::npos) << p.error;
+    // One stage table is enough: a build may ship some of the mini-games.
+    std::ofstream(dir / "MasterData" / "Game3Stage.csv") << "id,minLevel,maxLevel\n1,1,999\n";
+    EXPECT_EQ(CheckCommandLine(o).error, "");
+    fs::remove_all(dir);
 }
 
 }  // namespace
