@@ -11,15 +11,22 @@
 #include "core/scene_registry.h"
 #include "debug/auto_play_registry.h"
 #include "debug/auto_player.h"
+#include "debug/debug_tools.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/platform/browser_page.h"
 #include "engine/platform/frame_times.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/random/random.h"
 #include "engine/store/save_store.h"
+
+// Development builds carry the developer's tools (CMake option WASHDAY_DEV_TOOLS).
+#ifndef WASHDAY_DEV_TOOLS
+#define WASHDAY_DEV_TOOLS 0
+#endif
 
 namespace {
 engine::LogType LevelFromName(const std::string& name) {
@@ -61,12 +68,19 @@ int main(int argc, char** argv) {
     auto game = std::make_shared<Game>();
     engine::World& world = game->world;
     RegisterGameScenes(world);
+#if WASHDAY_DEV_TOOLS
+    RegisterDebugTools(world);
+#endif
     if (!options.scene.empty()) {
-        if (!world.HasScene(options.scene)) {
-            std::fprintf(stderr, "washday: unknown scene: %s\n", options.scene.c_str());
-            return 2;
+        // In a browser the options come from the page's address.
+        StartSceneChoice start =
+            ChooseStartScene(world, options.scene, DebugSceneNames(), engine::InBrowser());
+        if (!start.problem.error.empty()) {
+            std::fprintf(stderr, "washday: %s\n", start.problem.error.c_str());
+            return start.problem.exitCode;
         }
-        MainScene::nextSceneName = options.scene;
+        if (!start.warning.empty()) engine::Log::Warning(start.warning);
+        if (!start.scene.empty()) MainScene::nextSceneName = start.scene;
     }
     // Standard output carries only these lines (and those of the built-in player).
     world.AddSceneLoadedListener(
@@ -74,6 +88,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::Platform>& platform = game->platform;
     const bool sized = options.windowWidth > 0;
+    engine::SdlPlatform* windowed = nullptr;
     if (options.headless) {
         platform = std::make_unique<engine::HeadlessPlatform>();
     } else {
@@ -83,12 +98,18 @@ int main(int argc, char** argv) {
             window.height = options.windowHeight;
         }
         platform = std::make_unique<engine::SdlPlatform>(window);
+        windowed = static_cast<engine::SdlPlatform*>(platform.get());
     }
     if (options.headless && sized) {
         world.screen.width = options.windowWidth;
         world.screen.height = options.windowHeight;
     }
     if (!platform->Init(world)) {
+        if (windowed && !windowed->SizeProblem().empty()) {
+            std::fprintf(stderr, "washday: --window-size %dx%d %s\n", options.windowWidth,
+                         options.windowHeight, windowed->SizeProblem().c_str());
+            return 2;
+        }
         if (!options.headless)
             std::fprintf(stderr,
                          "washday: no window could be opened; run under a display, xvfb-run, or "

@@ -14,11 +14,11 @@ namespace {
 
 template <class Row>
 const std::vector<Row>* LoadTable(std::optional<std::vector<Row>>& cache, const char* asset,
-                                  int gameType) {
+                                  int gameType, const CsvParser::RowCheck<Row>& check = {}) {
     if (!cache) {
         const engine::World* world = engine::World::TryCurrent();
         const bool shipped = world && world->HasScene(AppManager::SceneNameOf(gameType));
-        auto rows = StageTableLoader::Load<Row>(asset, shipped);
+        auto rows = StageTableLoader::Load<Row>(asset, shipped, check);
         if (!rows) return nullptr;
         cache = std::move(*rows);
     }
@@ -182,7 +182,8 @@ const std::vector<MasterGame1StageData>* AppManager::GetMasterGame1StageDataList
     return LoadTable(game1StageList, "MasterData/Game1Stage", 1);
 }
 const std::vector<MasterGame2StageData>* AppManager::GetMasterGame2StageDataList() {
-    return LoadTable(game2StageList, "MasterData/Game2Stage", 2);
+    return LoadTable<MasterGame2StageData>(game2StageList, "MasterData/Game2Stage", 2,
+                                           Game2StageRowProblem);
 }
 const std::vector<MasterGame3StageData>* AppManager::GetMasterGame3StageDataList() {
     return LoadTable(game3StageList, "MasterData/Game3Stage", 3);

@@ -2,16 +2,29 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+
+#include "engine/core/world.h"
 
 namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+// Whether `dir` holds the game's data: a stage table of one of the mini-games
+// (every build ships at least one; the rest of the folder comes with them).
+bool HasGameData(const std::filesystem::path& dir) {
+    std::error_code ec;
+    for (int game = 1; game <= 5; ++game)
+        if (std::filesystem::is_regular_file(
+                dir / "MasterData" / ("Game" + std::to_string(game) + "Stage.csv"), ec))
+            return true;
+    return false;
 }
 }  // namespace
 
@@ -26,6 +39,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return false;
             }
             out = args[++i];
+            // An empty value would quietly mean the default (for --data-dir,
+            // the player's real records).
+            if (out.empty()) {
+                r.error = "option " + a + " needs a value, not an empty one";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -95,6 +114,11 @@ CommandLineProblem CheckCommandLine(const CommandLine& o) {
         return {"--assets " + o.assetsDir + ": " +
                     (fs::exists(o.assetsDir, ec) ? "not a folder" : "no such folder"),
                 2};
+    if (!o.assetsDir.empty() && !HasGameData(o.assetsDir))
+        return {"--assets " + o.assetsDir +
+                    ": no game data there (no stage table MasterData/Game1Stage.csv .. "
+                    "Game5Stage.csv); name the game's assets folder, e.g. build/release/assets",
+                2};
     if (!o.screenshot.empty()) {
         const fs::path path(o.screenshot);
         fs::path folder = path.parent_path();
@@ -111,4 +135,21 @@ CommandLineProblem CheckCommandLine(const CommandLine& o) {
         if (!reason.empty()) return {"--screenshot " + o.screenshot + ": " + reason, 1};
     }
     return {};
+}
+
+StartSceneChoice ChooseStartScene(const engine::World& world, const std::string& scene,
+                                  const std::vector<std::string>& developerScenes, bool fromPage) {
+    if (scene.empty() || world.HasScene(scene)) return {scene, {}, {}};
+    const bool developer =
+        std::find(developerScenes.begin(), developerScenes.end(), scene) != developerScenes.end();
+    if (!developer) return {{}, {"unknown scene: " + scene, 2}, {}};
+    if (fromPage)
+        return {{},
+                {},
+                "The page's scene=" + scene + " is ignored: this build has no developer scenes"};
+    return {
+        {},
+        {"--scene " + scene + ": this build has no developer scenes (they come with debug builds)",
+         2},
+        {}};
 }

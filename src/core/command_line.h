@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class World;
+}
+
 struct CommandLine {
     bool headless = false;
     int frames = 0;  // 0: run until the game is closed
@@ -29,11 +33,14 @@ struct CommandLineResult {
     std::string error;  // one line naming the faulty option; empty when fine
 };
 
+// An option given an empty value ("--data-dir ''") is refused: it would
+// quietly mean the default.
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 
 // Checks what the parser can't see: the boot scene asked for as the first
 // scene, a screenshot that can't be written (its folder, or a headless run
-// that draws no frame), an assets folder that isn't there. The error names the
+// that draws no frame), an assets folder that isn't there or holds no game
+// data (no stage table). The error names the
 // path and the reason; exitCode is 2 for a bad option, 1 for a screenshot that
 // can't be taken. Empty error when fine.
 struct CommandLineProblem {
@@ -41,3 +48,17 @@ struct CommandLineProblem {
     int exitCode = 0;
 };
 CommandLineProblem CheckCommandLine(const CommandLine& options);
+
+// Where the game goes after "Main" for `--scene NAME`, checked against the
+// scenes this build registered in `world`. A name this build doesn't have is
+// refused (exit code 2); a developer scene (one of `developerScenes`) in a
+// build without them is refused with that reason, except when the browser
+// page's address asked for it (`fromPage`): the page then ignores it, with a
+// warning, and shows the title.
+struct StartSceneChoice {
+    std::string scene;  // empty: the title
+    CommandLineProblem problem;
+    std::string warning;
+};
+StartSceneChoice ChooseStartScene(const engine::World& world, const std::string& scene,
+                                  const std::vector<std::string>& developerScenes, bool fromPage);

@@ -7,8 +7,7 @@
 #include "core/game_variant.h"
 #include "core/main_scene.h"
 #include "core/saving_off_notice.h"
-#include "debug/debug_fps_counter.h"
-#include "engine/platform/fps_counter.h"
+#include "core/scene_registry.h"
 #include "sound/sound_manager.h"
 #include "ui/screen_templates.h"
 
@@ -24,10 +23,8 @@ void BuildMainScene(engine::Scene&) {
     BuildScreenServices(&root->transform);
     root->AddComponent<SavingOffNotice>();
 
-    // The frame-rate button and counter; development builds only show them.
-    engine::GameObject* fps = engine::CreateGameObject("DebugFpsCounter", &root->transform);
-    fps->AddComponent<engine::FpsCounter>();
-    fps->AddComponent<DebugFpsCounter>()->isShowFPSDebugButon = true;
+    // What the layers above add (development builds: the frame-rate button).
+    for (ResidentPart part : ResidentParts()) part(*root);
 
     engine::GameObject* controller = engine::CreateGameObject("MainScene");
     controller->AddComponent<MainScene>()->gameSetting = DefaultGameSettingAsset();

@@ -1,6 +1,7 @@
 #include "core/scene_registry.h"
 
-#include "debug/debug_scene_registry.h"
+#include <algorithm>
+
 #include "engine/core/world.h"
 
 // One builder per scene, each in the builder file next to its components.
@@ -22,5 +23,20 @@ void RegisterGameScenes(engine::World& world) {
     world.RegisterScene("Game3_IronTheLaundry", BuildGame3Scene);
     world.RegisterScene("Game4_ThrowHanger", BuildGame4Scene);
     world.RegisterScene("Game5_RemoveStains", BuildGame5Scene);
-    RegisterDebugScenes(world);
+}
+
+namespace {
+std::vector<ResidentPart>& Parts() {
+    static std::vector<ResidentPart> parts;
+    return parts;
+}
+}  // namespace
+
+void AddResidentPart(ResidentPart part) {
+    if (part && std::find(Parts().begin(), Parts().end(), part) == Parts().end())
+        Parts().push_back(part);
+}
+
+const std::vector<ResidentPart>& ResidentParts() {
+    return Parts();
 }

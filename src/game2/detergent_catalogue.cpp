@@ -1,7 +1,9 @@
 #include "game2/detergent_catalogue.h"
 
+#include <iterator>
 #include <string>
 
+#include "core/records/master_stage_data.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 
@@ -22,6 +24,8 @@ const Kind KINDS[] = {
     {{1.00f, 0.82f, 0.25f}, {1.00f, 0.84f, 0.18f}},  // 4 lemon yellow
     {{0.66f, 0.45f, 1.00f}, {0.60f, 0.36f, 0.98f}},  // 5 lavender purple
 };
+static_assert(std::size(KINDS) == MasterGame2StageData::KIND_COUNT,
+              "the stage tables name as many kinds as the catalogue has");
 
 }  // namespace
 

@@ -61,6 +61,27 @@ TEST_F(SavingOffNoticeTest, AFailedSaveTellsThePlayerOnceAndTheGameGoesOn) {
     EXPECT_EQ(Notice(), nullptr);
 }
 
+// A save can fail while the player's finger is on the game: lifting that
+// finger is not a tap, and the first tap after it closes the notice.
+TEST_F(SavingOffNoticeTest, TheFirstTapAfterLiftingAFingerHeldOnTheGameClosesTheNotice) {
+    Boot("Title");
+    Step();
+    engine::ScriptedPointer::Press({270.0f, 900.0f});
+    Step();
+    SavingOffNotice::Notify();
+    GeneralDialog* notice = Notice();
+    ASSERT_NE(notice, nullptr);
+    StepSeconds(0.5f);
+    ASSERT_TRUE(notice->IsOpened());
+    const engine::Rect r =
+        OkButton(notice)->gameObject().GetComponent<engine::RectTransform>()->GetScreenRect();
+    engine::ScriptedPointer::Release({r.x + r.width / 2, r.y + r.height / 2});
+    Step(2);
+    EXPECT_EQ(Notice(), notice) << "a finger lifted over OK after pressing elsewhere is no tap";
+    TapOn(OkButton(notice)->gameObject());
+    EXPECT_EQ(Notice(), nullptr);
+}
+
 TEST_F(SavingOffNoticeTest, NothingIsShownWhileSavingWorks) {
     Boot("Title");
     world.LoadScene("Game");

@@ -10,6 +10,7 @@
 
 #include "core/main_scene.h"
 #include "core/scene_registry.h"
+#include "debug/debug_tools.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -32,7 +33,9 @@ class GameFixture : public ::testing::Test {
         std::filesystem::remove_all(dataDir);
         engine::SaveStore::SetDataDir(dataDir);
         engine::Log::SetConsoleEnabled(false);
+        // The tests run a development build: the developer's tools are in.
         RegisterGameScenes(world);
+        RegisterDebugTools(world);
         world.AddSceneLoadedListener([this](const std::string& n) { loadedScenes.push_back(n); });
     }
     void TearDown() override {

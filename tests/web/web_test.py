@@ -227,6 +227,18 @@ def reload_keeps_level(browser, base, level, page):
           f"({first[2] if first else 'no visit line'})")
 
 
+def developer_scene_ignored(browser, base):
+    print("the page ignores ?scene=TestMenu (no developer scenes in this build)", flush=True)
+    page = open_page(browser, base + "?scene=TestMenu")
+    title = page.wait_console(lambda t: t == "scene Title", 30)
+    check(title is not None, "?scene=TestMenu shows the title")
+    said = [t for _, _, t in page.console if "scene=TestMenu is ignored" in t]
+    menu = [t for _, _, t in page.console if t == "scene TestMenu"]
+    check(said and not menu, f"the test menu stays out of reach ({said[0] if said else 'no warning'})")
+    page.collect()
+    return page
+
+
 def without_isolation(browser):
     print("a server without cross-origin isolation", flush=True)
     server, base = serve(isolated=False)
@@ -274,6 +286,7 @@ def main():
                 figures["title"], first_page = started
                 pages.append(first_page)
             pages.append(pause_when_hidden(browser, base))
+            pages.append(developer_scene_ignored(browser, base))
             page, level, stats = autoplay(browser, base, args.shots)
             pages.append(page)
             reload_keeps_level(browser, base, level, page)

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -32,8 +33,13 @@ class CsvParser {
     // for the header's columns, or one where no cell converted, is logged and
     // left out. With a source (the file's name) every message starts with it
     // and the line number: "MasterData/Game1Stage.csv line 4: Invalid ...".
+    // A row that `check` finds fault with (its reason) is logged once, here,
+    // and left out as well.
     template <class T>
-    static std::optional<std::vector<T>> Parse(std::string_view csv, std::string_view source = {});
+    using RowCheck = std::function<std::optional<std::string>(const T&)>;
+    template <class T>
+    static std::optional<std::vector<T>> Parse(std::string_view csv, std::string_view source = {},
+                                               const RowCheck<T>& check = {});
 
     // Lines as the parser reads them: a final line ending adds no empty line.
     static std::vector<std::string_view> SplitLines(std::string_view text);
@@ -96,7 +102,8 @@ std::optional<std::string> CsvParser::ConvertCell(std::string_view cell, F& out)
 }
 
 template <class T>
-std::optional<std::vector<T>> CsvParser::Parse(std::string_view csv, std::string_view source) {
+std::optional<std::vector<T>> CsvParser::Parse(std::string_view csv, std::string_view source,
+                                               const RowCheck<T>& check) {
     static_assert(record_fields::IS_DESCRIBED<T>,
                   "declare the record's fields with BOOST_DESCRIBE_STRUCT");
     using Fields = record_fields::Fields<T>;
@@ -175,6 +182,14 @@ std::optional<std::vector<T>> CsvParser::Parse(std::string_view csv, std::string
                 where(r + 1) +
                 fmt::format("Invalid Row: {0} line {1} has no readable cell; left out",
                             record_fields::SimpleName<T>(), r + 1));
+            result.pop_back();
+            continue;
+        }
+        if (!check) continue;
+        if (std::optional<std::string> problem = check(record)) {
+            engine::Log::Error(where(r + 1) +
+                               fmt::format("Invalid Row: {0} line {1}: {2}; left out",
+                                           record_fields::SimpleName<T>(), r + 1, *problem));
             result.pop_back();
         }
     }

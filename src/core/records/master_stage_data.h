@@ -3,6 +3,8 @@
 // "MasterData/Game5Stage"). Every field starts at 0; the described field list
 // is also the order in which the CSV parser looks for the header cells.
 #include <boost/describe/class.hpp>
+#include <optional>
+#include <string>
 
 // Catch the laundry.
 struct MasterGame1StageData {
@@ -14,6 +16,10 @@ BOOST_DESCRIBE_STRUCT(MasterGame1StageData, (), (id, minLevel, maxLevel))
 
 // Mix the detergent: up to three detergents and their target shares.
 struct MasterGame2StageData {
+    // The detergent kinds a row may name: 0 (no detergent) to KIND_COUNT - 1,
+    // the places in the mix game's catalogue (which checks that it has as many).
+    static constexpr int KIND_COUNT = 6;
+
     int id = 0;
     int minLevel = 0;
     int maxLevel = 0;
@@ -26,6 +32,9 @@ struct MasterGame2StageData {
 };
 BOOST_DESCRIBE_STRUCT(MasterGame2StageData, (),
                       (id, minLevel, maxLevel, type1, type2, type3, rate1, rate2, rate3))
+// What is wrong with a row that converted: a kind outside the catalogue or a
+// negative share. Nothing when the row can be played.
+std::optional<std::string> Game2StageRowProblem(const MasterGame2StageData& row);
 
 // Iron the laundry.
 struct MasterGame3StageData {

@@ -16,11 +16,14 @@ class StageTableLoader {
 
     // The table's rows; nothing when it can't be used. shipped: the build has
     // the table's mini-game, so a missing table is an error worth a message.
+    // A row that `check` finds fault with is reported (file and line) and
+    // left out.
     template <class Row>
-    static std::optional<std::vector<Row>> Load(std::string_view asset, bool shipped) {
+    static std::optional<std::vector<Row>> Load(std::string_view asset, bool shipped,
+                                                const CsvParser::RowCheck<Row>& check = {}) {
         std::optional<std::string> text = ReadText(asset, shipped);
         if (!text) return std::nullopt;
-        auto rows = CsvParser::Parse<Row>(*text, FileName(asset));
+        auto rows = CsvParser::Parse<Row>(*text, FileName(asset), check);
         if (!rows) Failed(asset, "has no usable row");
         return rows;
     }

@@ -1,7 +1,8 @@
 #pragma once
-// The web page the browser build runs in. Engine internal: the SDL back-end
-// asks it how big the game's canvas should be. Outside a browser there is no
-// page: InBrowser() is false and the size is 0 × 0.
+// The web page the browser build runs in. The SDL back-end asks it how big
+// the game's canvas should be; the app asks whether its options came from the
+// page's address. Outside a browser there is no page: InBrowser() is false
+// and the size is 0 × 0.
 namespace engine {
 
 struct PageArea {

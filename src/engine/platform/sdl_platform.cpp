@@ -58,7 +58,47 @@ std::string SdlPlatform::GraphicsDescription() const {
     return api + d.VersionString() + " / " + d.RendererString();
 }
 
+bool SdlPlatform::OpenWindow(int width, int height, uint32_t flags, std::string& error) {
+    GraphicsApi api = options_.gles ? GraphicsApi::OpenGLES30 : GraphicsApi::OpenGL33;
+    for (int attempt = 0; attempt < 2 && !context_; ++attempt) {
+        GlContext::PrepareAttributes(api);
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!window_) {
+            error = std::string("Window could not be created: ") + SDL_GetError();
+            return false;
+        }
+        context_ = GlContext::Create(window_, api);
+        if (!context_) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            error = "No OpenGL context could be made for the window";
+            // Some drivers only offer the other flavour.
+            api = api == GraphicsApi::OpenGL33 ? GraphicsApi::OpenGLES30 : GraphicsApi::OpenGL33;
+        }
+    }
+    return context_ != nullptr;
+}
+
+void SdlPlatform::CloseWindow() {
+    context_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+}
+
+void SdlPlatform::TooLarge(int maxDrawableSize) {
+    std::string display;
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(0, &bounds) == 0)
+        display = " (" + std::to_string(bounds.w) + " x " + std::to_string(bounds.h) + ")";
+    sizeProblem_ = "is too large for this display" + display;
+    if (maxDrawableSize > 0)
+        sizeProblem_ += "; its graphics draw at most " + std::to_string(maxDrawableSize) + " x " +
+                        std::to_string(maxDrawableSize) + " pixels";
+}
+
 bool SdlPlatform::Init(World& world) {
+    sizeProblem_.clear();
     // Touches must not come again as mouse events, nor the mouse as touches:
     // both already drive the one pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -71,26 +111,31 @@ bool SdlPlatform::Init(World& world) {
     videoStarted_ = true;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    flags |= options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    const Uint32 shown = options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
-    GraphicsApi api = options_.gles ? GraphicsApi::OpenGLES30 : GraphicsApi::OpenGL33;
-    for (int attempt = 0; attempt < 2 && !context_; ++attempt) {
-        GlContext::PrepareAttributes(api);
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
-        if (!window_) {
-            Log::Error(std::string("Window could not be created: ") + SDL_GetError());
+    std::string error;
+    if (!OpenWindow(options_.width, options_.height, flags | shown, error)) {
+        // Where a window of the usual size opens, the size asked for is the fault.
+        const SdlPlatformOptions usual;
+        std::string probeError;
+        if ((options_.width > usual.width || options_.height > usual.height) &&
+            OpenWindow(usual.width, usual.height, flags | SDL_WINDOW_HIDDEN, probeError)) {
+            TooLarge(context_->Device().MaxDrawableSize());
+            CloseWindow();
             return false;
         }
-        context_ = GlContext::Create(window_, api);
-        if (!context_) {
-            SDL_DestroyWindow(window_);
-            window_ = nullptr;
-            // Some drivers only offer the other flavour.
-            api = api == GraphicsApi::OpenGL33 ? GraphicsApi::OpenGLES30 : GraphicsApi::OpenGL33;
-        }
+        Log::Error(error);
+        return false;
     }
-    if (!context_) return false;
+    // A window the driver made but can't draw a whole frame in is too large as well.
+    int drawableWidth = 0, drawableHeight = 0;
+    SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+    const int maxDrawable = context_->Device().MaxDrawableSize();
+    if (maxDrawable > 0 && (drawableWidth > maxDrawable || drawableHeight > maxDrawable)) {
+        TooLarge(maxDrawable);
+        CloseWindow();
+        return false;
+    }
     SDL_SetWindowMinimumSize(window_, 180, 320);
     Log::Info("Graphics: " + GraphicsDescription());
     // Every program is ready before the first frame: none compiles during play.

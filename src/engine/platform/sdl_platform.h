@@ -65,8 +65,18 @@ class SdlPlatform : public Platform {
     std::string GraphicsDescription() const;
     // Applies one SDL event as PumpEvents would (the event loop calls it).
     void HandleEvent(World& world, const SDL_Event& event);
+    // After a failed Init: why a window of the asked size can't be had here
+    // ("is too large for this display ..."), when a window of the usual size
+    // could; empty when no window opens at all (no display).
+    const std::string& SizeProblem() const { return sizeProblem_; }
 
   private:
+    // Opens the window and its GL context (the other GL flavour when the
+    // first is not offered); false with the reason in `error`.
+    bool OpenWindow(int width, int height, uint32_t flags, std::string& error);
+    void CloseWindow();
+    // Sets sizeProblem_ for a window of the asked size that can't be had.
+    void TooLarge(int maxDrawableSize);
     void UpdateScreen(World& world);
     // Browser only: resizes the window (the canvas) when the page's game area changed.
     void FitToPage(World& world);
@@ -76,6 +86,7 @@ class SdlPlatform : public Platform {
     SdlPlatformOptions options_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<GlContext> context_;
+    std::string sizeProblem_;
     bool videoStarted_ = false;
     bool quit_ = false;
     bool focused_ = true;

@@ -1,5 +1,6 @@
 #include "engine/render/gl_device.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/log/log.h"
@@ -39,6 +40,11 @@ GlDevice::GlDevice(GraphicsApi api) : api_(api), generation_(++g_generation) {
     if (const GLubyte* v = glGetString(GL_VERSION)) version_ = reinterpret_cast<const char*>(v);
     if (const GLubyte* r = glGetString(GL_RENDERER)) renderer_ = reinterpret_cast<const char*>(r);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    GLint viewport[2] = {0, 0}, renderbuffer = 0, texture = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    maxDrawableSize_ = std::min({viewport[0], viewport[1], renderbuffer, texture});
     const uint8_t white[4] = {255, 255, 255, 255}, black[4] = {0, 0, 0, 255};
     const uint8_t clear[4] = {0, 0, 0, 0}, flat[4] = {128, 128, 255, 255};
     MakeTexture1x1(defaultTextures_[0], white);

@@ -65,6 +65,9 @@ class GlDevice {
     const std::string& VersionString() const { return version_; }
     const std::string& RendererString() const { return renderer_; }
     int MaxSamples() const { return maxSamples_; }
+    // The largest width and height this device draws a frame at: the least
+    // of its viewport, render-buffer and texture limits.
+    int MaxDrawableSize() const { return maxDrawableSize_; }
     uint64_t Generation() const { return generation_; }
 
     // The version header and precision lines for this device.
@@ -113,6 +116,7 @@ class GlDevice {
     uint64_t generation_;
     std::string version_, renderer_;
     int maxSamples_ = 0;
+    int maxDrawableSize_ = 0;
     std::unordered_map<uint64_t, std::unique_ptr<GlProgram>> programs_;
     int programsBuilt_ = 0;
     GLuint defaultTextures_[4] = {0, 0, 0, 0};

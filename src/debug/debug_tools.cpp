@@ -1,6 +1,9 @@
-#include "debug/debug_scene_registry.h"
+#include "debug/debug_tools.h"
 
+#include "core/scene_registry.h"
+#include "debug/debug_fps_counter.h"
 #include "engine/core/world.h"
+#include "engine/platform/fps_counter.h"
 
 void BuildTestMenuScene(engine::Scene& scene);
 void BuildSelectGameScene(engine::Scene& scene);
@@ -14,7 +17,16 @@ void BuildTestIronScene(engine::Scene& scene);
 void BuildTestBubbleScene(engine::Scene& scene);
 void BuildTestMetaballScene(engine::Scene& scene);
 
-void RegisterDebugScenes(engine::World& world) {
+namespace {
+// The frame-rate button and counter, on a child of the resident root object.
+void AddFpsCounter(engine::GameObject& root) {
+    engine::GameObject* fps = engine::CreateGameObject("DebugFpsCounter", &root.transform);
+    fps->AddComponent<engine::FpsCounter>();
+    fps->AddComponent<DebugFpsCounter>()->isShowFPSDebugButon = true;
+}
+}  // namespace
+
+void RegisterDebugTools(engine::World& world) {
     world.RegisterScene("TestMenu", BuildTestMenuScene);
     world.RegisterScene("SelectGame", BuildSelectGameScene);
     world.RegisterScene("TestPaint", BuildTestPaintScene);
@@ -26,4 +38,5 @@ void RegisterDebugScenes(engine::World& world) {
     world.RegisterScene("TestIron", BuildTestIronScene);
     world.RegisterScene("TestBubble", BuildTestBubbleScene);
     world.RegisterScene("TestMetaball", BuildTestMetaballScene);
+    AddResidentPart(&AddFpsCounter);
 }
