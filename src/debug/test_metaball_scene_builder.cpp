@@ -30,7 +30,7 @@ void BuildTestMetaballScene(engine::Scene&) {
                              debug_ui::PlainMaterial({0.9f, 0.9f, 0.92f, 1.0f}), {0, -0.1f, 0});
     tray->AddComponent<engine::BoxCollider>()->size = {5, 0.2f, 3};
     engine::GameObject* start = engine::CreateGameObject("MetaballStartPosition");
-    start->transform.localPosition = {0, 3.5f, 0};
+    start->transform.localPosition = {0, 2.6f, 0};  // below the title and hint
     engine::GameObject* root = engine::CreateGameObject("Metaballs");
 
     engine::GameObject* viewObject = engine::CreateGameObject("StainsMetaballTestView");
