@@ -24,10 +24,14 @@ void AutoPlayer::RegisterStrategy(const std::string& sceneName, Factory factory)
     Strategies()[sceneName] = std::move(factory);
 }
 
+std::unique_ptr<AutoPlayStrategy> AutoPlayer::MakeStrategy(const std::string& sceneName) {
+    auto it = Strategies().find(sceneName);
+    return it == Strategies().end() ? nullptr : it->second();
+}
+
 void AutoPlayer::BeginScene(const std::string& name) {
     currentScene = name;
-    auto it = Strategies().find(name);
-    strategy = it == Strategies().end() ? nullptr : it->second();
+    strategy = MakeStrategy(name);
     lastProgress = engine::Time::GameTime();
     titleWaitFrames = 0;
 }

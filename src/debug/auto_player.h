@@ -33,6 +33,8 @@ class AutoPlayer : public engine::Component {
 
     // Each mini-game registers how it is played, by scene name.
     static void RegisterStrategy(const std::string& sceneName, Factory factory);
+    // A fresh player for one visit of the scene, or null when none is registered.
+    static std::unique_ptr<AutoPlayStrategy> MakeStrategy(const std::string& sceneName);
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,5 +1,8 @@
 #include "debug/debug_ui.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/game_setting_asset.h"
 #include "debug/test_menu.h"
 #include "engine/render/camera.h"
@@ -8,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
@@ -42,7 +46,7 @@ engine::Prefab MenuItem() {
 
 void BackToMenuButton(engine::GameObject* canvas) {
     engine::Button* b = Button(canvas, "ReturnTestMenuButton", "Textures/UI/button_pill_grey",
-                               {1.0f, 1.0f}, {-30, -40}, {260, 110}, nullptr, "Menu", 48.0f);
+                               {1.0f, 1.0f}, {-30, -35}, {260, 120}, nullptr, "Menu", 48.0f);
     auto* handler = b->gameObject().AddComponent<ReturnTestMenuButton>();
     b->onClick.AddPersistentListener([handler] { handler->OnClickButton(); });
 }
@@ -159,4 +163,34 @@ engine::Label* Readout(engine::GameObject* canvas, float y, std::function<std::s
 
 void SandboxReadout::LateUpdate() {
     if (label && read) label->text = read();
+}
+
+void TopDownFraming::Frame() {
+    auto* camera = gameObject().GetComponent<engine::Camera>();
+    const engine::World& world = gameObject().GetWorld();
+    const float w = static_cast<float>(world.screen.width);
+    const float h = static_cast<float>(world.screen.height);
+    if (!camera || w <= 0 || h <= 0) return;
+    auto* c = canvas ? canvas->GetComponent<engine::Canvas>() : nullptr;
+    const float pixelsPerUnit = c ? c->ScaleFactor() : 1.0f;
+    const float bandBottom = bottomUnits * pixelsPerUnit;
+    const float bandHeight = h - topUnits * pixelsPerUnit - bandBottom;
+    const float height = transform().GetPosition().y - groundY;
+    if (bandHeight <= 0 || height <= 0) return;
+    // Ground units per pixel: the area fits the band's height and the screen's width.
+    const glm::vec2 size = areaMax - areaMin;
+    const float bandWidth = w - 2.0f * sideUnits * pixelsPerUnit;
+    if (bandWidth <= 0) return;
+    const float perPixel = std::max(size.y / bandHeight, size.x / bandWidth);
+    camera->fieldOfView = 2.0f * std::atan(perPixel * h * 0.5f / height) * 57.29578f;
+    // The area's middle goes to the band's middle.
+    glm::vec3 at = transform().GetPosition();
+    const glm::vec2 middle = (areaMin + areaMax) * 0.5f;
+    at.x = middle.x;
+    at.z = middle.y;
+    transform().SetPosition(at);
+    const glm::vec3 centre = camera->ScreenToWorldPoint({w * 0.5f, h * 0.5f, height});
+    const glm::vec3 above = camera->ScreenToWorldPoint({w * 0.5f, h * 0.5f + 1.0f, height});
+    const float bandMiddle = bandBottom + bandHeight * 0.5f;
+    transform().SetPosition(at - (above - centre) * (bandMiddle - h * 0.5f));
 }

@@ -2,6 +2,7 @@
 // Pieces the debug scenes are built from: a menu screen with a scrolling list,
 // and the button back to the test menu that every sandbox carries.
 #include <functional>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
@@ -48,6 +49,27 @@ std::shared_ptr<engine::Material> PlainMaterial(engine::Color color,
 engine::Label* Readout(engine::GameObject* canvas, float y, std::function<std::string()> read);
 
 }  // namespace debug_ui
+
+// Frames a camera that looks straight down so that a rectangle of the ground
+// (world x and z) stays whole between the UI's top and bottom bands, on any
+// screen shape: the camera keeps its height and narrows or widens its view.
+class TopDownFraming : public engine::Component {
+  public:
+    glm::vec2 areaMin{-2.0f, -2.0f};
+    glm::vec2 areaMax{2.0f, 2.0f};
+    float groundY = 0.0f;
+    // Canvas units kept clear along the top and the bottom of the screen.
+    float topUnits = 0.0f;
+    float bottomUnits = 0.0f;
+    // Canvas units kept clear at each side (a tool nearer the camera than
+    // the ground looks a little larger).
+    float sideUnits = 30.0f;
+    engine::GameObject* canvas = nullptr;  // converts the bands to pixels
+
+    void Frame();
+    void Start() override { Frame(); }
+    void LateUpdate() override { Frame(); }
+};
 
 // Keeps a label showing a value of the scene.
 class SandboxReadout : public engine::Component {

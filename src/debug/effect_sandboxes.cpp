@@ -124,8 +124,14 @@ void StainsMetaballTestView::Update() {
     while (waitTime >= SPAWN_INTERVAL) {
         waitTime -= SPAWN_INTERVAL;
         engine::GameObject* ball = engine::Instantiate(metaballObject, metaballRoot);
-        if (metaballStartPosition)
-            ball->transform.SetPosition(metaballStartPosition->transform.GetPosition());
+        if (metaballStartPosition) {
+            glm::vec3 at = metaballStartPosition->transform.GetPosition();
+            if (spawnSpread > 0.0f) {
+                at.x += engine::Random::Range(-spawnSpread, spawnSpread);
+                at.z += engine::Random::Range(-spawnSpread, spawnSpread);
+            }
+            ball->transform.SetPosition(at);
+        }
         ball->SetActive(true);
     }
 }

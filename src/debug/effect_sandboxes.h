@@ -93,6 +93,9 @@ class StainsMetaballTestView : public engine::Component {
     engine::GameObject* metaballStartPosition = nullptr;
     bool isInstantiateMetaball = false;
     float waitTime = 0.0f;
+    // Each blob lands this far (world units, at most) off the start point
+    // along x and z, so the stream spreads instead of stacking on one spot.
+    float spawnSpread = 0.0f;
 
     void OnClickButton();
     void Update() override;

@@ -1,12 +1,14 @@
 // Scene "TestBubble": bubbles to blow at a spot (exactly there, or a little
 // off) and a ball to roll through them; each "Move ball" before the ball is
-// back makes it faster.
+// back makes it faster. The count of bubbles shows at the top left.
 #include "debug/debug_ui.h"
 #include "debug/effect_sandboxes.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_primitives.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_image.h"
 #include "ui/ui_factory.h"
 
 void BuildTestBubbleScene(engine::Scene&) {
@@ -51,9 +53,16 @@ void BuildTestBubbleScene(engine::Scene&) {
 
     engine::GameObject* canvas =
         debug_ui::SandboxCanvas("BUBBLE SANDBOX", "Blow bubbles, roll the ball");
+    // The count sits on its own plate at the top left, under the title and
+    // clear of the middle of the board, where the ball rolls.
+    using namespace ui_factory;
+    engine::UIImage* plate = Image(canvas, "BubbleCounter", "Textures/UI/panel_dark", {0.0f, 1.0f},
+                                   {40, -365}, {380, 90});
+    Text(&plate->gameObject(), "Caption", "Bubbles", 40.0f, palette::White, {0.0f, 0.5f}, {40, 0},
+         {200, 80}, engine::TextAnchor::MiddleLeft);
     view->bubbleCountText =
-        ui_factory::Text(canvas, "BubbleCount", "0", 60.0f, ui_factory::palette::Sun, {0.5f, 0.0f},
-                         {0, 480}, {400, 90});
+        Text(&plate->gameObject(), "BubbleCount", "0", 56.0f, palette::Sun, {1.0f, 0.5f}, {-40, 0},
+             {120, 80}, engine::TextAnchor::MiddleRight);
     debug_ui::SandboxButton(canvas, "Bubble", {0.5f, 0.0f}, {-230, 330},
                             [view] { view->OnClickBubbleButton(); });
     debug_ui::SandboxButton(canvas, "Add bubble", {0.5f, 0.0f}, {230, 330},

@@ -19,6 +19,10 @@
 namespace {
 
 constexpr float CLOTH_SIZE = 4.0f;
+constexpr float IRON_RADIUS = 0.35f;
+// Canvas units: the title and hint along the top, the readouts above the buttons.
+constexpr float TITLE_BAND = 350.0f;
+constexpr float DEBUG_LABEL_Y = 560.0f;
 const char* MODE_NAMES[] = {"RaycastHitInfo", "WorldPoint", "NearestSurfacePoint", "DirectUV"};
 
 engine::Sequence Nothing() {
@@ -45,7 +49,7 @@ IronObject* Iron() {
     engine::GameObject* iron = engine::CreateGameObject("Iron");
     iron->transform.localPosition = {0.0f, 0.6f, -1.4f};
     engine::GameObject* visual = debug_ui::MeshObject(
-        "Visual", engine::MeshPrimitives::Capsule(0.35f, 1.1f, 20, 6),
+        "Visual", engine::MeshPrimitives::Capsule(IRON_RADIUS, 1.1f, 20, 6),
         debug_ui::PlainMaterial({0.85f, 0.35f, 0.3f, 1.0f}), {0.0f, -0.3f, 0.0f}, &iron->transform);
     visual->transform.localScale = {1.0f, 0.35f, 1.0f};
     engine::GameObject* area = engine::CreateGameObject("DragArea");
@@ -60,8 +64,9 @@ IronObject* Iron() {
 
 void BuildTestPaintScene(engine::Scene&) {
     using namespace ui_factory;
-    debug_ui::SandboxCamera({0.0f, 10.0f, 0.0f}, {90.0f, 0.0f, 0.0f}, {0.35f, 0.42f, 0.5f, 1.0f});
-    debug_ui::MeshObject("Board", engine::MeshPrimitives::Plane(5.5f, 7.0f, 1, 1),
+    engine::GameObject* camera = debug_ui::SandboxCamera({0.0f, 10.0f, 0.0f}, {90.0f, 0.0f, 0.0f},
+                                                         {0.35f, 0.42f, 0.5f, 1.0f});
+    debug_ui::MeshObject("Board", engine::MeshPrimitives::Plane(14.0f, 20.0f, 1, 1),
                          debug_ui::PlainMaterial({0.9f, 0.9f, 0.85f, 1.0f}), {0.0f, -0.02f, 0.0f});
     engine::GameObject* shirt = Shirt();
 
@@ -81,7 +86,17 @@ void BuildTestPaintScene(engine::Scene&) {
     engine::GameObject* canvas =
         debug_ui::SandboxCanvas("PAINT SANDBOX", "Drag the iron over the shirt");
     painter->debug =
-        Text(canvas, "Debug", "", 48.0f, palette::Sun, {0.5f, 0.0f}, {0, 560}, {600, 80});
+        Text(canvas, "Debug", "", 48.0f, palette::Sun, {0.5f, 0.0f}, {0, DEBUG_LABEL_Y}, {600, 80});
+    painter->debug->outline = 4.0f;
+    painter->debug->outlineColor = palette::Ink;
+    // Wherever the iron goes on its area, it stays between the title and the readouts.
+    auto* framing = camera->AddComponent<TopDownFraming>();
+    const float reach = CLOTH_SIZE * 0.5f + IRON_RADIUS + 0.1f;
+    framing->areaMin = {-reach, -reach};
+    framing->areaMax = {reach, reach};
+    framing->topUnits = TITLE_BAND;
+    framing->bottomUnits = DEBUG_LABEL_Y + 80 + 20;
+    framing->canvas = canvas;
     debug_ui::Readout(canvas, 470, [painter] {
         return fmt::format("Pressed {:.1f}% of {} pixels  ({}{})", painter->PaintPercent,
                            painter->checkPixelIndexList.size(),

@@ -26,6 +26,7 @@ namespace {
 constexpr float CAPTION_HEIGHT = 120;
 constexpr float CAPTION_CENTRE = (dialog_frame::BAND_TOP + dialog_frame::BAND_BOTTOM) / 2;
 constexpr glm::vec2 CLOSE_SIZE{440, 130};
+constexpr glm::vec2 SWITCH_TARGET{240, 130};
 constexpr float CLOSE_Y = dialog_frame::FOOTER_CENTRE - CLOSE_SIZE.y / 2;
 // The document panel keeps this much of the screen clear above and below it.
 constexpr float DOCUMENT_SCREEN_MARGIN = 110;
@@ -60,12 +61,17 @@ engine::Toggle* Switch(engine::GameObject* parent, const std::string& name, floa
     Image(&row->gameObject(), "Icon", icon, {0.0f, 0.5f}, {60, 0}, {110, 110}, palette::Ink);
     *label = Text(&row->gameObject(), "Label", text, 58.0f, palette::Ink, {0.0f, 0.5f}, {200, 0},
                   {260, 120}, engine::TextAnchor::MiddleLeft);
-    engine::UIImage* off = Image(&row->gameObject(), "Switch", "Textures/UI/toggle_off",
-                                 {1.0f, 0.5f}, {-30, 0}, {220, 110});
-    off->raycastTarget = true;
-    engine::UIImage* on =
-        Image(&off->gameObject(), "On", "Textures/UI/toggle_on", {0.5f, 0.5f}, {0, 0}, {220, 110});
-    auto* toggle = off->gameObject().AddComponent<engine::Toggle>();
+    // The switch's picture is 220 x 110; the part that takes the tap is the
+    // 48 dp target around it.
+    engine::RectTransform* target =
+        Rect(&row->gameObject(), "Switch", {1.0f, 0.5f}, {-20, 0}, SWITCH_TARGET);
+    engine::UIImage* hit = target->gameObject().AddComponent<engine::UIImage>();
+    hit->color = {1, 1, 1, 0};
+    hit->raycastTarget = true;
+    Image(&target->gameObject(), "Off", "Textures/UI/toggle_off", {0.5f, 0.5f}, {0, 0}, {220, 110});
+    engine::UIImage* on = Image(&target->gameObject(), "On", "Textures/UI/toggle_on", {0.5f, 0.5f},
+                                {0, 0}, {220, 110});
+    auto* toggle = target->gameObject().AddComponent<engine::Toggle>();
     toggle->graphic = on;
     toggle->isOn = true;
     toggle->onValueChanged.AddPersistentListener([onChange](bool) { onChange(); });

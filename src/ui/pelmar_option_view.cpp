@@ -14,22 +14,41 @@
 #include "ui/general_dialog.h"
 
 namespace {
-// The contact pages are configuration, shipped as "Config/option".
 std::string ConfigValue(const char* key) {
-    auto text = engine::Assets::LoadText("Config/option");
-    if (!text) return {};
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.contains(key) || !json[key].is_string()) {
-        engine::Log::Error(std::string("Config/option has no text for ") + key);
-        return {};
-    }
-    return json[key].get<std::string>();
+    auto text = engine::Assets::LoadText(PelmarOptionView::CONFIG_PATH);
+    return text ? PelmarOptionView::ContactUrlSetting(*text, key) : std::string();
 }
 }  // namespace
+
+std::string PelmarOptionView::ContactUrlSetting(std::string_view configText, const char* key) {
+    auto json = nlohmann::json::parse(configText, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        engine::Log::Error(std::string(CONFIG_PATH) + " is not a JSON object");
+        return {};
+    }
+    if (!json.contains(key) || !json[key].is_string()) return {};
+    const std::string url = json[key].get<std::string>();
+    if (url.empty()) return {};
+    // Only a web page: the address goes to the system's opener as it is.
+    const std::string scheme = "https://";
+    const bool web = url.rfind(scheme, 0) == 0 && url.size() > scheme.size() &&
+                     url.find_first_of(" \t\r\n\"<>\\") == std::string::npos;
+    if (!web) {
+        engine::Log::Warning(std::string(CONFIG_PATH) + ": " + key +
+                             " is not an https:// address; no contact page is opened");
+        return {};
+    }
+    return url;
+}
 
 PelmarOptionView::PelmarOptionView()
     : AndroidContactUrl(ConfigValue("AndroidContactUrl")),
       IosContactUrl(ConfigValue("IosContactUrl")) {}
+
+void PelmarOptionView::SetContactUrls(std::string android, std::string ios) {
+    AndroidContactUrl = std::move(android);
+    IosContactUrl = std::move(ios);
+}
 
 size_t PelmarOptionView::Utf16Length(const std::string& utf8) {
     size_t units = 0;
@@ -118,6 +137,11 @@ void PelmarOptionView::OnValueChangedSE() {
 }
 
 void PelmarOptionView::OnClickContactButton() {
+    // A build without a contact page says so rather than open a page that isn't there.
+    if (ContactUrl().empty()) {
+        ShowScrollDialog(CONTACT_CAPTION, NO_CONTACT_PAGE);
+        return;
+    }
     app_system::ApplicationUtil::OpenURL(ContactUrl());
 }
 

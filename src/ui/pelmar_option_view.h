@@ -3,6 +3,7 @@
 // that apply and save at once, the contact page, and the terms of use and
 // privacy policy shown in a scrolling panel.
 #include <string>
+#include <string_view>
 
 #include "core/records/option_data.h"
 #include "engine/core/world.h"
@@ -61,6 +62,21 @@ class PelmarOptionView : public engine::Component {
     void OnClickCloseSettingDialogButton() { Hide(true); }
     void OnClickCloseScrollDialogButton() { HideScrollDialog(true); }
 
+    // The contact pages come from the settings file "Config/option" (keys
+    // "AndroidContactUrl", "IosContactUrl"); the publisher fills them in.
+    // An unset (empty or missing) or non-https address means no page: the
+    // contact button then says so in the document panel and opens nothing.
+    static constexpr const char* CONFIG_PATH = "Config/option";
+    static constexpr const char* CONTACT_CAPTION = "Opinions";
+    static constexpr const char* NO_CONTACT_PAGE =
+        "There is no contact page for this copy of Wash Day yet.<br><br>Thank you for wanting "
+        "to tell us what you think!";
+    // The address under `key` in a settings text; empty when it is unset or
+    // not an https:// address (a warning names the key then).
+    static std::string ContactUrlSetting(std::string_view configText, const char* key);
+    // Replaces the addresses read from the settings file.
+    void SetContactUrls(std::string android, std::string ios);
+    // The address the contact button opens here; empty when there is none.
     const std::string& ContactUrl() const;
     const std::string& UserPolicyFilePath() const;
     // Length of a text in UTF-16 code units, as the margin rule counts it.

@@ -75,6 +75,38 @@ engine::Label* Text(engine::GameObject* parent, const std::string& name, const s
     return label;
 }
 
+namespace {
+
+constexpr float CAPTION_RIM = 5.0f;  // canvas units
+
+// How a caption reads on a pill: white lettering with a solid rim in a deep
+// shade of the pill's own colour (the rim is the glyphs' backdrop, so the
+// caption keeps at least 7:1 whatever the pill's light face), or dark ink
+// on the light grey pill.
+struct CaptionStyle {
+    engine::Color ink = palette::White;
+    engine::Color rim{0.0f, 0.0f, 0.0f, 0.0f};
+};
+CaptionStyle CaptionStyleFor(const std::string& texture) {
+    struct Entry {
+        const char* pill;
+        engine::Color rim;
+    };
+    static constexpr Entry RIMS[] = {
+        {"Textures/UI/button_pill_orange", {0.55f, 0.25f, 0.05f, 1.0f}},
+        {"Textures/UI/button_pill_blue", {0.10f, 0.25f, 0.55f, 1.0f}},
+        {"Textures/UI/button_pill_green", {0.07f, 0.38f, 0.22f, 1.0f}},
+        {"Textures/UI/button_pill_pink", {0.55f, 0.12f, 0.35f, 1.0f}},
+    };
+    if (texture == "Textures/UI/button_pill_grey") return {palette::Ink, {0, 0, 0, 0}};
+    for (const Entry& e : RIMS)
+        if (texture == e.pill) return {palette::White, e.rim};
+    // Dark or unknown faces: white on an ink rim.
+    return {palette::White, palette::Ink};
+}
+
+}  // namespace
+
 engine::Button* Button(engine::GameObject* parent, const std::string& name,
                        const std::string& texture, glm::vec2 anchor, glm::vec2 position,
                        glm::vec2 size, std::function<void()> onClick, const std::string& caption,
@@ -84,10 +116,11 @@ engine::Button* Button(engine::GameObject* parent, const std::string& name,
     auto* button = image->gameObject().AddComponent<engine::Button>();
     if (onClick) button->onClick.AddPersistentListener(std::move(onClick));
     if (!caption.empty()) {
-        engine::Label* label = Text(&image->gameObject(), "Label", caption, fontSize,
-                                    palette::White, {0.5f, 0.5f}, {0, 6}, size);
-        label->outline = 4.0f;
-        label->outlineColor = {0.0f, 0.0f, 0.0f, 0.25f};
+        const CaptionStyle style = CaptionStyleFor(texture);
+        engine::Label* label = Text(&image->gameObject(), "Label", caption, fontSize, style.ink,
+                                    {0.5f, 0.5f}, {0, 6}, size);
+        label->outline = style.rim.a > 0.0f ? CAPTION_RIM : 0.0f;
+        label->outlineColor = style.rim;
     }
     return button;
 }

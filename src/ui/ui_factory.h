@@ -42,7 +42,8 @@ engine::Label* Text(engine::GameObject* parent, const std::string& name, const s
                     glm::vec2 size,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 // A button drawn with `texture` (flat colour when empty), with an optional
-// caption, calling `onClick` when tapped.
+// caption, calling `onClick` when tapped. A caption on a coloured pill is white
+// with a solid rim in a deep shade of the pill; on the grey pill it is ink.
 engine::Button* Button(engine::GameObject* parent, const std::string& name,
                        const std::string& texture, glm::vec2 anchor, glm::vec2 position,
                        glm::vec2 size, std::function<void()> onClick,

@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "support/case_name.h"
 #include "support/game_fixture.h"
+#include "ui/layout_walker.h"
 
 namespace {
 
@@ -83,6 +84,44 @@ TEST_F(DebugFpsCounterTest, TapsStepOffFpsOnlyAllInfoAndBackToOff) {
     EXPECT_FALSE(Counter()->IsDeviceInfoVisible());
     EXPECT_FALSE(Counter()->Panel()->ActiveInHierarchy());
 }
+
+// A real device's facts, as long as they come (a laptop's GPU and driver).
+engine::SystemInfo LongFacts() {
+    engine::SystemInfo facts;
+    facts.graphicsDeviceName = "Mesa Intel(R) UHD Graphics 620 (KBL GT2) with a long driver name";
+    facts.graphicsDeviceVersion = "4.6 (Core Profile) Mesa 22.3.6 (git-1234567890abcdef)";
+    facts.windowWidth = 540;
+    facts.windowHeight = 960;
+    facts.processorCount = 8;
+    facts.buildType = "Debug (address and undefined-behaviour sanitizers)";
+    return facts;
+}
+
+class FpsPanelShapeTest : public DebugFpsCounterTest,
+                          public ::testing::WithParamInterface<ScreenCase> {};
+
+// With every device fact shown, each line lies inside the panel and the panel
+// on the screen: a long line wraps instead of running past the edge.
+TEST_P(FpsPanelShapeTest, DeviceFactsStayInsideThePanelAndThePanelOnScreen) {
+    world.screen.width = GetParam().width;
+    world.screen.height = GetParam().height;
+    Boot("Title");
+    Counter()->SetDeviceFacts(LongFacts());
+    TapButton();
+    TapButton();
+    ASSERT_TRUE(Counter()->IsDeviceInfoVisible());
+    Step();
+    ASSERT_NE(Counter()->Text().find("with a long driver name"), std::string::npos);
+    for (const layout_check::Fault& f : layout_check::Check(world))
+        ADD_FAILURE() << layout_check::Describe(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FpsPanelShapeTest,
+                         ::testing::Values(ScreenCase{"Phone540x960", 540, 960, 0},
+                                           ScreenCase{"Tall443x960", 443, 960, 0},
+                                           ScreenCase{"Tall1080x2400", 1080, 2400, 0},
+                                           ScreenCase{"Tablet768x1024", 768, 1024, 0}),
+                         CaseName());
 
 TEST_F(DebugFpsCounterTest, TheCounterStaysOnAcrossSceneLoads) {
     Boot("Title");

@@ -11,6 +11,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/fluid_emitter.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/metaball.h"
+#include "engine/render/metaball_pass.h"
 #include "engine/ui/label.h"
 
 namespace {
@@ -220,6 +223,34 @@ TEST_F(PointerSandboxTest, MetaballsDropTenASecondWhileSwitchedOn) {
     const int stopped = view->metaballRoot->ChildCount();
     StepSeconds(0.5f);
     EXPECT_EQ(view->metaballRoot->ChildCount(), stopped);
+}
+
+// The blobs are liquid drawn by the camera's metaball pass, and they spread
+// over the tray: none is a lit sphere, and once they have landed none rests
+// high above the tray (the stream does not stack into a tower).
+TEST_F(PointerSandboxTest, MetaballsAreLiquidThatSpreadsOverTheTray) {
+    engine::Random::Seed(11);
+    Open("TestMetaball");
+    auto* view = world.FindFirst<StainsMetaballTestView>();
+    EXPECT_NE(engine::Camera::Main()->gameObject().GetComponent<engine::MetaballPass>(), nullptr);
+    TapObject(*Named("Start / stop"));
+    StepSeconds(3.0f);
+    TapObject(*Named("Start / stop"));
+    StepSeconds(1.0f);  // the last ones land
+    float highest = -1e9f;
+    std::set<std::pair<int, int>> spots;
+    ASSERT_GT(view->metaballRoot->ChildCount(), 20);
+    for (int i = 0; i < view->metaballRoot->ChildCount(); ++i) {
+        engine::GameObject& blob = view->metaballRoot->GetChild(i)->gameObject();
+        EXPECT_NE(blob.GetComponent<engine::Metaball>(), nullptr);
+        EXPECT_EQ(blob.GetComponent<engine::MeshRenderer>(), nullptr) << "no plain sphere";
+        const glm::vec3 p = blob.transform.GetPosition();
+        highest = std::max(highest, p.y);
+        spots.insert(
+            {static_cast<int>(std::floor(p.x * 4)), static_cast<int>(std::floor(p.z * 4))});
+    }
+    EXPECT_GT(spots.size(), 8u) << "the blobs land all over the tray";
+    EXPECT_LT(highest, 0.9f) << "a blob rests that high above the tray";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/ui/toggle.h"
 #include "sound/sound_manager.h"
 #include "support/game_fixture.h"
+#include "ui/general_dialog.h"
 #include "ui/option_view_builder.h"
 #include "ui/pelmar_option_view.h"
 #include "ui/ui_factory.h"
@@ -92,12 +93,14 @@ TEST_F(OptionViewTest, DesktopUsesTheNonIPhoneAddressAndTerms) {
         opened.push_back(url);
         return true;
     });
-    auto config = nlohmann::json::parse(*engine::Assets::LoadText("Config/option"));
+    view->SetContactUrls("https://publisher.test/contact/android",
+                         "https://publisher.test/contact/ios");
     view->Show();
     Step();
     TapButtonOf(view->settingDialog.ContactLabel);
     app_system::ApplicationUtil::SetUrlOpener({});
-    EXPECT_EQ(opened, std::vector<std::string>{config["AndroidContactUrl"].get<std::string>()});
+    EXPECT_EQ(opened, std::vector<std::string>{"https://publisher.test/contact/android"});
+    EXPECT_FALSE(view->scrollDialog.Root->ActiveSelf()) << "a page that exists just opens";
 
     TapButtonOf(view->settingDialog.UserPolicyLabel);
     ASSERT_TRUE(view->scrollDialog.Root->ActiveSelf());
@@ -106,6 +109,61 @@ TEST_F(OptionViewTest, DesktopUsesTheNonIPhoneAddressAndTerms) {
         << "the non-iPhone terms";
     EXPECT_FALSE(shown == engine::Assets::LoadText("Option/TermsOfService_AppStore_EN"));
 }
+
+TEST_F(OptionViewTest, WithoutAContactPageTheButtonSaysSoAndOpensNothing) {
+    // As shipped, the settings name no contact page.
+    auto config = nlohmann::json::parse(*engine::Assets::LoadText(PelmarOptionView::CONFIG_PATH));
+    ASSERT_EQ(config["AndroidContactUrl"], "");
+    ASSERT_EQ(config["IosContactUrl"], "");
+    std::vector<std::string> opened;
+    app_system::ApplicationUtil::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    view->Show();
+    Step();
+    TapButtonOf(view->settingDialog.ContactLabel);
+    app_system::ApplicationUtil::SetUrlOpener({});
+    EXPECT_TRUE(opened.empty());
+    ASSERT_TRUE(view->scrollDialog.Root->ActiveSelf());
+    EXPECT_EQ(view->scrollDialog.Dialog->captionText.Get()->GetText(), "Opinions");
+    EXPECT_EQ(view->scrollDialog.messageRichLabel->GetText(), PelmarOptionView::NO_CONTACT_PAGE);
+}
+
+struct ContactSettingCase {
+    const char* name;
+    const char* config;
+    const char* expected;
+    bool warns;
+};
+void PrintTo(const ContactSettingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+class ContactSettingTest : public ::testing::TestWithParam<ContactSettingCase> {};
+
+TEST_P(ContactSettingTest, OnlyAnHttpsAddressIsAContactPage) {
+    engine::LogCapture log;
+    const ContactSettingCase& c = GetParam();
+    EXPECT_EQ(PelmarOptionView::ContactUrlSetting(c.config, "AndroidContactUrl"), c.expected);
+    EXPECT_EQ(log.Contains(engine::LogType::Warning, "AndroidContactUrl is not an https://"),
+              c.warns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ContactSettingTest,
+    ::testing::Values(
+        ContactSettingCase{"https", R"j({"AndroidContactUrl": "https://a.test/c?x=1"})j",
+                           "https://a.test/c?x=1", false},
+        ContactSettingCase{"empty", R"j({"AndroidContactUrl": ""})j", "", false},
+        ContactSettingCase{"missing", R"j({"IosContactUrl": "https://a.test/"})j", "", false},
+        ContactSettingCase{"not_text", R"j({"AndroidContactUrl": 5})j", "", false},
+        ContactSettingCase{"plain_http", R"j({"AndroidContactUrl": "http://a.test/"})j", "", true},
+        ContactSettingCase{"script", R"j({"AndroidContactUrl": "javascript:alert(1)"})j", "", true},
+        ContactSettingCase{"file", R"j({"AndroidContactUrl": "file:///etc/passwd"})j", "", true},
+        ContactSettingCase{"scheme_only", R"j({"AndroidContactUrl": "https://"})j", "", true},
+        ContactSettingCase{"space", R"j({"AndroidContactUrl": "https://a.test/ x"})j", "", true},
+        ContactSettingCase{"not_json", "{", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OptionViewTest, DocumentPanelStartsAtTheTopWithTheMarginRule) {
     view->Show();

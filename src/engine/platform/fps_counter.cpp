@@ -17,7 +17,10 @@ constexpr double WINDOW_SECONDS = 1.0;
 constexpr float FONT_SIZE = 26.0f;
 constexpr float LINE_HEIGHT = FONT_SIZE * 1.3f;
 constexpr float PADDING = 12.0f;
-constexpr float PANEL_WIDTH = 720.0f;
+// The panel is as wide as its longest line, up to this, and never reaches
+// past the screen's right edge (less this margin): longer lines wrap.
+constexpr float MAX_PANEL_WIDTH = 900.0f;
+constexpr float SCREEN_MARGIN = 16.0f;
 // Over every game canvas and dialog.
 constexpr int SORT_ORDER = 30000;
 }  // namespace
@@ -40,21 +43,21 @@ void FpsCounter::Awake() {
     label_ = text->AddComponent<Label>();
     label_->fontSize = FONT_SIZE;
     label_->color = {0.75f, 1.0f, 0.6f, 1.0f};
-    label_->wordWrap = false;
+    label_->wordWrap = true;
     label_->alignment = TextAnchor::UpperLeft;
     panel_->SetActive(false);
 }
 
 void FpsCounter::SetOperationMode(OperationMode mode) {
     mode_ = mode;
-    if (mode_ == OperationMode::On && deviceInfo_)
+    if (mode_ == OperationMode::On && deviceInfo_ && !factsGiven_)
         system_ = QuerySystemInfo(gameObject().GetWorld());
     Refresh();
 }
 
 void FpsCounter::SetDeviceInfoVisible(bool visible) {
     deviceInfo_ = visible;
-    if (deviceInfo_) system_ = QuerySystemInfo(gameObject().GetWorld());
+    if (deviceInfo_ && !factsGiven_) system_ = QuerySystemInfo(gameObject().GetWorld());
     Refresh();
 }
 
@@ -107,7 +110,22 @@ void FpsCounter::Refresh() {
     const int lines =
         static_cast<int>(std::count(label_->text.begin(), label_->text.end(), '\n')) + 1;
     panelRect_->anchoredPosition = {position.x, -position.y};
-    panelRect_->sizeDelta = {PANEL_WIDTH, lines * LINE_HEIGHT + 2 * PADDING};
+    const float scale = uiScale > 0 ? uiScale : 1.0f;
+    const float screenUnits = static_cast<float>(gameObject().GetWorld().screen.width) / scale;
+    const float room = std::max(screenUnits - position.x - SCREEN_MARGIN, 4 * PADDING);
+    label_->wordWrap = false;
+    const float natural = label_->PreferredWidth();
+    label_->wordWrap = true;
+    const float width = natural > 0 ? std::min({natural + 2 * PADDING, MAX_PANEL_WIDTH, room})
+                                    : std::min(MAX_PANEL_WIDTH, room);
+    const float height = label_->PreferredHeight(width - 2 * PADDING);
+    panelRect_->sizeDelta = {width, (height > 0 ? height : lines * LINE_HEIGHT) + 2 * PADDING};
+}
+
+void FpsCounter::SetDeviceFacts(const SystemInfo& facts) {
+    system_ = facts;
+    factsGiven_ = true;
+    Refresh();
 }
 
 void FpsCounter::LateUpdate() {

@@ -7,7 +7,8 @@
 //
 // Its panel hangs from the top-left corner of the screen at `position`
 // (canvas units from the corner, right and down), drawn at `uiScale` pixels
-// per unit.
+// per unit. It is as wide as its longest line but stays on screen; a line
+// too long for the room wraps.
 #include <deque>
 #include <glm/vec2.hpp>
 #include <string>
@@ -34,6 +35,9 @@ class FpsCounter : public Component {
     OperationMode GetOperationMode() const { return mode_; }
     void SetDeviceInfoVisible(bool visible);
     bool IsDeviceInfoVisible() const { return deviceInfo_; }
+    // The facts the device lines show, instead of asking the device (a tool
+    // showing another device's facts, or a test with long ones).
+    void SetDeviceFacts(const SystemInfo& facts);
 
     // Figures of the last second of frames.
     struct Figures {
@@ -61,6 +65,7 @@ class FpsCounter : public Component {
     OperationMode mode_ = OperationMode::Off;
     bool deviceInfo_ = false;
     SystemInfo system_;
+    bool factsGiven_ = false;
     float sinceRefresh_ = 0;
     GameObject* panel_ = nullptr;
     Canvas* canvas_ = nullptr;

@@ -95,13 +95,28 @@ float TextGraphic::PreferredHeight(float width) {
     return layout.bounds.height + m.top + m.bottom;
 }
 
+namespace {
+// Pixels per canvas unit along x (the canvas scale times any local scale).
+float PixelsPerUnit(const glm::mat4& m) {
+    return std::sqrt(m[0][0] * m[0][0] + m[0][1] * m[0][1]);
+}
+}  // namespace
+
+Rect TextGraphic::TextBounds(const UIElement& e) {
+    if (text.empty()) return {};
+    std::shared_ptr<Font> f = GetFont();
+    const float scale = PixelsPerUnit(e.rect->worldMatrix);
+    if (!f || scale <= 0) return {};
+    const Rect& box = e.screenBox;
+    const Rect& b = LayoutFor(*f, {0, 0, box.width, box.height}, scale).bounds;
+    return {b.x + box.x, b.y + box.y, b.width, b.height};
+}
+
 void TextGraphic::Draw(Batch2D& batch, const UIElement& e) {
     if (text.empty()) return;
     std::shared_ptr<Font> f = GetFont();
     if (!f) return;
-    const glm::mat4& m = e.rect->worldMatrix;
-    // Pixels per canvas unit along x (the canvas scale times any local scale).
-    const float scale = std::sqrt(m[0][0] * m[0][0] + m[0][1] * m[0][1]);
+    const float scale = PixelsPerUnit(e.rect->worldMatrix);
     if (scale <= 0) return;
     // Laid out at the origin and moved into place, so a scrolling label keeps its layout.
     const Rect& box = e.screenBox;

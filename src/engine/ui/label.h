@@ -34,6 +34,9 @@ class TextGraphic : public Graphic {
     float PreferredWidth() override;
     float PreferredHeight(float width) override;
     void Draw(Batch2D& batch, const UIElement& element) override;
+    // The area the laid-out lines take on screen (pixels) as the element is
+    // drawn now; empty for an empty text or without a font.
+    Rect TextBounds(const UIElement& element);
 
   protected:
     // Text has no quad mesh of its own: it draws laid-out glyphs.

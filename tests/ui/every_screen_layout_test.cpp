@@ -1,0 +1,293 @@
+// Every screen in every shape, as a player meets it: the title, each
+// mini-game's start, play and result views (played by the built-in player
+// through the pointer), praise popping up with the tool at the screen's edge,
+// the option screen with its two documents, and the saving-off notice, at
+// 540 x 960 (9:16), 443 x 960 and 1080 x 2400 (19.5:9) and 768 x 1024 (3:4).
+// Each is checked by the layout walker (ui/layout_walker.h): texts inside
+// the safe area and their panel, no overlaps, touch targets, contrast.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/records/save_data.h"
+#include "core/saving_off_notice.h"
+#include "debug/auto_play_registry.h"
+#include "debug/auto_player.h"
+#include "engine/random/random.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "game1/basket_controller.h"
+#include "game1/game1_scene.h"
+#include "game1/game1_views.h"
+#include "game2/game2_scene.h"
+#include "game2/game2_views.h"
+#include "game4/game4_scene.h"
+#include "game4/game4_views.h"
+#include "minigame/coverage_scene.h"
+#include "minigame/coverage_views.h"
+#include "support/game_fixture.h"
+#include "ui/layout_walker.h"
+#include "ui/pelmar_option_view.h"
+
+namespace {
+
+struct Shape {
+    const char* name;
+    int width, height;
+};
+constexpr Shape SHAPES[] = {
+    {"540x960", 540, 960},
+    {"443x960", 443, 960},
+    {"1080x2400", 1080, 2400},
+    {"768x1024", 768, 1024},
+};
+
+// What is played: a scene, the stored visit that leads to it and the seed.
+struct Visit {
+    const char* name;
+    const char* scene;  // "Title" for the screens around the games
+    int gameType, stageId, level;
+    unsigned seed;
+};
+constexpr Visit VISITS[] = {
+    {"Title", "Title", 0, 0, 1, 1},
+    {"Game1", "Game1_CatchTheLaundry", 1, 1, 1, 3},
+    {"Game2", "Game2_MixDetergent", 2, 3, 5, 3},
+    {"Game3", "Game3_IronTheLaundry", 3, 1, 3, 5},
+    {"Game4", "Game4_ThrowHanger", 4, 2, 12, 4},
+    // With this seed the built-in player's aim is off on the first try.
+    {"Game4Lost", "Game4_ThrowHanger", 4, 8, 330, 1},
+    {"Game5", "Game5_RemoveStains", 5, 1, 5, 5},
+};
+
+struct Case {
+    Visit visit;
+    Shape shape;
+    std::string name;
+};
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+std::vector<Case> AllCases() {
+    std::vector<Case> cases;
+    for (const Visit& v : VISITS)
+        for (const Shape& s : SHAPES)
+            cases.push_back({v, s,
+                             std::string(v.name) + "_" + std::to_string(s.width) + "x" +
+                                 std::to_string(s.height)});
+    return cases;
+}
+
+// TEMPORARY expected failures: faults in the game scenes' own layouts that
+// the branches reworking those games mend (the praise clamp of games 3 and 5;
+// the start and result captions of games 1, 2 and 4, which sit on the 3D set
+// with no backdrop; game 4's start instruction; the "Tap to continue" of the
+// coverage games' result). Each is printed and does not fail the case; an
+// entry that no longer occurs in a case it names fails it, so the list is
+// emptied as those fixes are merged.
+struct KnownFault {
+    const char* visit;  // prefix of the visit's name
+    const char* view;   // prefix of the view's name
+    const char* rule;
+    const char* text;         // a part of the text
+    const char* shapes = "";  // the shapes it shows in; empty: every shape
+};
+constexpr KnownFault FIXED_ON_OTHER_BRANCHES[] = {
+    {"Game3", "praise", "outside the safe area", "picture praise_"},
+    {"Game5", "praise", "outside the safe area", "picture praise_"},
+    // Game 5's praise pictures come so fast that two pop up on each other.
+    {"Game5", "", "overlap", "picture praise_", "540x960 443x960 768x1024"},
+    {"Game1", "start view", "contrast", "Tap to start"},
+    {"Game1", "result view", "contrast", "Tap to continue"},
+    {"Game2", "start view", "contrast", "Tap to start"},
+    {"Game4", "start view", "contrast", "Tap to start"},
+    {"Game4", "start view", "contrast", "Let go to throw!"},
+    {"Game4 ", "result view", "contrast", "Tap to continue"},
+    {"Game4Lost", "result view", "contrast", "Tap to try again"},
+    {"Game3", "result view", "contrast", "Tap to continue"},
+    {"Game5", "result view", "contrast", "Tap to continue"},
+};
+
+class EveryScreenLayoutTest : public GameFixture, public ::testing::WithParamInterface<Case> {
+  protected:
+    std::unique_ptr<AutoPlayStrategy> player;
+    std::vector<engine::GameObject*> tools;
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        const Case& c = GetParam();
+        world.screen.width = c.shape.width;
+        world.screen.height = c.shape.height;
+        engine::Random::Seed(c.visit.seed);
+        if (c.visit.gameType > 0) {
+            template_::SaveData record;
+            record.level = c.visit.level;
+            record.gameType = c.visit.gameType;
+            record.stageId = c.visit.stageId;
+            ASSERT_TRUE(record.Save());
+        }
+        Boot(c.visit.scene);
+        RegisterAutoPlayStrategies();
+    }
+
+    // Checks the screen as it is now and reports every fault.
+    void Walk(const std::string& view) {
+        engine::Canvas::ForceUpdateCanvases();
+        const Case& c = GetParam();
+        for (const layout_check::Fault& f : layout_check::Check(world, tools)) {
+            const std::string line = std::string(c.visit.name) + " " + view + " at " +
+                                     c.shape.name + ": " + layout_check::Describe(f);
+            if (const KnownFault* k = Known(view, f)) {
+                seen.insert(k);
+                std::cout << "known, fixed on another branch: " << line << "\n";
+            } else {
+                ADD_FAILURE() << line;
+            }
+        }
+    }
+    const KnownFault* Known(const std::string& view, const layout_check::Fault& f) const {
+        for (const KnownFault& k : FIXED_ON_OTHER_BRANCHES)
+            if (Applies(k) && view.rfind(k.view, 0) == 0 && f.rule == k.rule &&
+                f.text.find(k.text) != std::string::npos)
+                return &k;
+        return nullptr;
+    }
+    // The visit's name with a space after it, so "Game4 " leaves "Game4Lost" out.
+    bool Applies(const KnownFault& k) const {
+        const std::string visit = std::string(GetParam().visit.name) + " ";
+        const std::string shapes = k.shapes;
+        return visit.rfind(k.visit, 0) == 0 &&
+               (shapes.empty() || shapes.find(GetParam().shape.name) != std::string::npos);
+    }
+    void TearDown() override {
+        for (const KnownFault& k : FIXED_ON_OTHER_BRANCHES)
+            if (Applies(k) && !seen.count(&k))
+                ADD_FAILURE() << "expected failure no longer occurs, remove it from "
+                                 "FIXED_ON_OTHER_BRANCHES: "
+                              << k.visit << " " << k.view << " [" << k.rule << "] " << k.text;
+        GameFixture::TearDown();
+    }
+    std::set<const KnownFault*> seen;
+    // Lets the built-in player play until `done` (at most `seconds`).
+    bool PlayUntil(const std::function<bool()>& done, float seconds) {
+        if (!player) player = AutoPlayer::MakeStrategy(GetParam().visit.scene);
+        if (!player) return false;
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            player->Step();
+            Step();
+        }
+        return done();
+    }
+    static bool Shown(engine::GameObject* root) { return root && root->ActiveInHierarchy(); }
+    void TapOn(engine::GameObject* o) {
+        ASSERT_NE(o, nullptr);
+        Tap(o->GetComponent<engine::RectTransform>()->GetScreenRect().Center());
+    }
+    engine::GameObject* Find(engine::GameObject* root, const std::string& name) {
+        if (root->name == name) return root;
+        for (const auto& child : root->Children())
+            if (engine::GameObject* o = Find(child.get(), name)) return o;
+        return nullptr;
+    }
+
+    // The views of one mini-game visit.
+    void PlayVisit(engine::GameObject* startRoot, engine::GameObject* gameRoot,
+                   engine::GameObject* resultRoot, const std::function<void()>& duringPlay) {
+        StepSeconds(0.6f);
+        Walk("start view");
+        ASSERT_TRUE(PlayUntil([&] { return Shown(gameRoot) && !Shown(startRoot); }, 5.0f));
+        PlayUntil([] { return false; }, 1.5f);
+        if (Shown(gameRoot)) Walk("play view");
+        if (duringPlay) duringPlay();
+        ASSERT_TRUE(PlayUntil([&] { return Shown(resultRoot); }, 90.0f)) << "no result";
+        StepSeconds(1.0f);
+        Walk("result view");
+    }
+    // Praise with the tool dragged to the right edge, then to the top right.
+    void PraiseAtTheEdges(CoverageScene* scene) {
+        const glm::vec2 mid(world.screen.width * 0.5f, world.screen.height * 0.5f);
+        const std::pair<const char*, glm::vec2> moves[] = {
+            {"praise, tool at the right edge", {1.0f, 0.0f}},
+            {"praise, tool at the top right", {1.0f, 1.0f}},
+        };
+        for (const auto& [view, direction] : moves) {
+            Drag(mid, mid + direction * glm::vec2(world.screen.width, world.screen.height) * 0.45f,
+                 20);
+            scene->GameView()->DisplayPraiseText(scene->Tool(), 4);
+            Step();
+            Walk(std::string(view) + ", as it pops up");
+            StepSeconds(0.85f);
+            Walk(std::string(view) + ", as it rises");
+            StepSeconds(0.3f);
+        }
+    }
+};
+
+TEST_P(EveryScreenLayoutTest, EveryViewPassesTheLayoutCheck) {
+    const Visit& v = GetParam().visit;
+    const std::string name = v.name;
+    if (name == "Title") {
+        StepSeconds(0.5f);
+        Walk("title");
+        SavingOffNotice::Notify();  // what a failed save shows
+        StepSeconds(0.5f);
+        Walk("saving-off notice");
+        return;
+    }
+    if (name == "Game1") {
+        auto* scene = world.FindFirst<Game1Scene>();
+        ASSERT_NE(scene, nullptr);
+        tools = {&scene->basketController->gameObject()};
+        PlayVisit(scene->startView->root, scene->gameView->root, scene->resultView->root, {});
+        // The option screen and its documents, over the result.
+        TapOn(Find(scene->resultView->root, "OptionButton"));
+        StepSeconds(0.5f);
+        Walk("option screen");
+        engine::GameObject* options = scene->resultView->optionView->root;
+        for (const char* document : {"Terms of Use", "Privacy Policy"}) {
+            TapOn(Find(options, document));
+            StepSeconds(0.5f);
+            Walk(document);
+            TapOn(Find(Find(options, "ScrollDialog"), "Close"));
+            StepSeconds(0.5f);
+        }
+        return;
+    }
+    if (name == "Game2") {
+        auto* scene = world.FindFirst<Game2Scene>();
+        ASSERT_NE(scene, nullptr);
+        PlayVisit(scene->startView->root, scene->gameView->root, scene->resultView->root, {});
+        return;
+    }
+    if (name.rfind("Game4", 0) == 0) {
+        auto* scene = world.FindFirst<Game4Scene>();
+        ASSERT_NE(scene, nullptr);
+        PlayVisit(scene->startView->root, scene->gameView->root, scene->resultView->root, {});
+        return;
+    }
+    auto* scene = world.FindFirst<CoverageScene>();
+    ASSERT_NE(scene, nullptr);
+    tools = {scene->Tool()};
+    PlayVisit(scene->StartView()->root, scene->GameView()->root, scene->ResultView()->root,
+              [&] { PraiseAtTheEdges(scene); });
+}
+
+INSTANTIATE_TEST_SUITE_P(AllShapes, EveryScreenLayoutTest, ::testing::ValuesIn(AllCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// The walker itself, on screens made for the purpose.
+TEST(LayoutWalkerTest, ContrastRatiosAreWcagRatios) {
+    EXPECT_NEAR(layout_check::ContrastRatio(0, 0, 0, 1, 1, 1), 21.0f, 1e-3f);
+    EXPECT_NEAR(layout_check::ContrastRatio(1, 1, 1, 1, 1, 1), 1.0f, 1e-6f);
+    // #777777 on white is the classic just-below-AA grey.
+    EXPECT_NEAR(layout_check::ContrastRatio(0x77 / 255.f, 0x77 / 255.f, 0x77 / 255.f, 1, 1, 1),
+                4.48f, 0.01f);
+}
+
+}  // namespace
