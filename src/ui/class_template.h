@@ -57,6 +57,15 @@ bool Add(std::vector<std::shared_ptr<Container>>& containers, std::shared_ptr<Co
     return true;
 }
 
+// Appends unless this very container is listed already (whatever else shares
+// its name); a null one is not listed.
+template <class Container>
+void AddOnce(std::vector<std::shared_ptr<Container>>& containers,
+             const std::shared_ptr<Container>& added) {
+    if (added && std::find(containers.begin(), containers.end(), added) == containers.end())
+        containers.push_back(added);
+}
+
 // Drops the first container of that name (the asset goes once nobody holds it).
 template <class Container>
 void Remove(std::vector<std::shared_ptr<Container>>& containers, const std::string& name) {

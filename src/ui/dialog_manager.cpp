@@ -21,10 +21,8 @@ bool IsLive(const GeneralDialog* dialog) {
 
 void DialogManager::SetupGameSetting(GameSetting* gameSetting) {
     if (!gameSetting) return;
-    // Every scene load lists the resident collection again; lookups take the
-    // first match, so the repeats change nothing.
-    if (gameSetting->ResidentialDialogAsset)
-        dialogContainers.push_back(gameSetting->ResidentialDialogAsset);
+    // Every scene load passes the resident collection again: it is listed once.
+    template_list::AddOnce(dialogContainers, gameSetting->ResidentialDialogAsset);
     for (const ButtonDesc& desc : gameSetting->DefaultButtonDescList)
         defaultButtonDescs[desc.ButtonType] = desc;
 }

@@ -9,8 +9,8 @@
 //       [](ButtonType t) { /* closed by t */ }, {ButtonType::YES, ButtonType::NO});
 //
 // Configured at every scene load from the settings asset: the resident dialog
-// collection and the default button descriptions (caption and click sound of
-// each button kind).
+// collection (listed once however often it comes) and the default button
+// descriptions (caption and click sound of each button kind).
 #include <functional>
 #include <map>
 #include <memory>

@@ -37,8 +37,8 @@ auto FindEntry(Pairs& pairs, std::type_index type) {
 
 void OverlayGroup::SetupGameSetting(GameSetting* gameSetting) {
     if (!gameSetting) return;
-    if (gameSetting->ResidentialOverlayAsset)
-        overlayContainers.push_back(gameSetting->ResidentialOverlayAsset);
+    // Every scene load passes the resident collection again: it is listed once.
+    template_list::AddOnce(overlayContainers, gameSetting->ResidentialOverlayAsset);
     keepAliveOverlayObjects = gameSetting->KeepAliveOverlayObjects;
 }
 

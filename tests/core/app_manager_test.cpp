@@ -125,6 +125,27 @@ TEST_F(AppManagerTest, OnlyEligibleGameBeingThePreviousFallsBackToGameOne) {
     EXPECT_EQ(Stored().stageId, 11) << "drawn from the whole table when no row covers the level";
 }
 
+TEST_F(AppManagerTest, ARowsLevelBoundsAreInclusive) {
+    // Game 2 alone covers levels 1..10, in one row; its next row and every
+    // other game start at 11.
+    app->game1StageList = std::vector<MasterGame1StageData>{Row<MasterGame1StageData>(11, 11, 100)};
+    app->game2StageList = std::vector<MasterGame2StageData>{Row<MasterGame2StageData>(21, 1, 10),
+                                                            Row<MasterGame2StageData>(22, 11, 100)};
+    app->game3StageList = std::vector<MasterGame3StageData>{Row<MasterGame3StageData>(31, 11, 100)};
+    app->game4StageList = std::vector<MasterGame4StageData>{Row<MasterGame4StageData>(41, 11, 100)};
+    app->game5StageList = std::vector<MasterGame5StageData>{Row<MasterGame5StageData>(51, 11, 100)};
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        Store(9, 1, 11, true);  // a clear: level 10 comes next
+        EXPECT_EQ(Route(), "Game2_MixDetergent");
+        EXPECT_EQ(Stored().level, 10);
+        EXPECT_EQ(Stored().stageId, 21) << "level 10 is the first row's last";
+        Store(10, 1, 11, true);  // level 11: the second row's first
+        Route();
+        if (Stored().gameType == 2) EXPECT_EQ(Stored().stageId, 22);
+    }
+}
+
 TEST_F(AppManagerTest, LevelStaysWithinBounds) {
     struct Case {
         int stored;

@@ -107,6 +107,63 @@ TEST_F(InjectionTest, TheCapStopsPouringButNotTheLevelChecks) {
     EXPECT_EQ(pour->overWaterLevelMeshList[0]->GetSharedMaterial(), pour->waterLevelMat);
 }
 
+TEST_F(InjectionTest, TheCapReachedExactlyEndsThePouring) {
+    EnterQuiet(3);
+    pour->maxLiquidNum = 2 * pour->instantiateNum;  // two bursts of one slot
+    pour->SetInjection(0, true);
+    pour->ProcUpdate(pour->injectionWaitTime);
+    EXPECT_FALSE(pour->IsInjectionMax());
+    pour->ProcUpdate(pour->injectionWaitTime);
+    ASSERT_EQ(pour->liquidNum, pour->maxLiquidNum);
+    EXPECT_TRUE(pour->IsInjectionMax());
+    pour->ProcUpdate(pour->injectionWaitTime);
+    EXPECT_EQ(pour->liquidNum, pour->maxLiquidNum) << "not one drop past the cap";
+    EXPECT_EQ(Made(0), pour->maxLiquidNum);
+    EXPECT_FALSE(pour->currentBottleList[0]->ActiveSelf());
+}
+
+TEST_F(InjectionTest, TheWashLightsOnlyWhenEveryFillProbeIsReached) {
+    EnterQuiet(3);
+    const auto& probes = pour->clearWaterLevelList;
+    ASSERT_GE(probes.size(), 2u);
+    // Mixed liquid at the probes one by one: lit only once the last is reached,
+    // while each probe's own marker shows whether it is reached.
+    for (size_t reached = 1; reached <= probes.size(); ++reached) {
+        SCOPED_TRACE(reached);
+        MixedBlock(probes[reached - 1]->transform().GetPosition(), {0.3f, 0.3f, 0.3f});
+        Step();
+        pour->ProcUpdate(0.0f);
+        EXPECT_EQ(pour->IsClearWaterLevel(), reached == probes.size());
+        for (size_t i = 0; i < probes.size(); ++i)
+            EXPECT_TRUE(pour->clearWaterLevelMeshList[i]->GetSharedMaterial() ==
+                        (i < reached ? pour->waterLevelClearMat : pour->waterLevelMat))
+                << "marker " << i;
+    }
+    EXPECT_FALSE(pour->IsOverWaterLevel());
+}
+
+TEST_F(InjectionTest, AMixedDropIsCountedOnceWhateverMixedLiquidItTouchesNext) {
+    EnterQuiet(3);
+    // Two mixed slabs far from the tub; the drop lands on one, then on the other.
+    MixedBlock({20, 0, 0}, {2, 0.2f, 2});
+    MixedBlock({26, 0, 0}, {2, 0.2f, 2});
+    DetergentMetaballObject* drop = NewDrop(1);
+    ASSERT_NE(drop, nullptr);
+    for (auto* d : world.FindAll<DetergentMetaballObject>()) d->transform().SetPosition({40, 1, 0});
+    drop->transform().SetPosition({20, 1, 0});
+    StepSeconds(1.0f);
+    ASSERT_TRUE(drop->IsMixed());
+    ASSERT_EQ(reports.size(), 1u);
+    auto* body = drop->gameObject().GetComponent<engine::Rigidbody>();
+    for (float x : {26.0f, 20.0f}) {
+        drop->transform().SetPosition({x, 1, 0});
+        body->SetVelocity({0, 0, 0});
+        body->WakeUp();
+        StepSeconds(1.0f);
+    }
+    EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{1, +1}}));
+}
+
 TEST_F(InjectionTest, ProbesSeeOnlyMixedLiquid) {
     EnterQuiet(3);
     WaterLevelPoint* probe = pour->clearWaterLevelList[1];

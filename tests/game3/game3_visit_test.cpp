@@ -70,6 +70,7 @@ class Game3VisitTest : public GameFixture {
         glm::vec3 c = iron->dragArea->transform.GetPosition();
         return {c.x + x, c.y, c.z + z};
     }
+    std::vector<bool> PressedSpot();
 };
 
 TEST_F(Game3VisitTest, OpensOnTheStartViewAndTheHintComesUpAfterFiveSeconds) {
@@ -108,12 +109,78 @@ TEST_F(Game3VisitTest, TheIronPressesWhereItGoesAndHissesOnceWhenLetGo) {
     EXPECT_LT(painter->PaintPercent, pressed);
 }
 
+// The normal-map texels one press of the iron on the middle of the board changes.
+std::vector<bool> Game3VisitTest::PressedSpot() {
+    painter->canvas->ResetPaint();
+    const auto target = painter->canvas->GetPaintNormalTexture(painter->MaterialName());
+    const engine::Image before = target->GetImage();
+    const glm::vec3 middle = Board(0.0f, 0.0f);
+    iron->transform().SetPosition({middle.x, iron->transform().GetPosition().y, middle.z});
+    engine::ScriptedPointer::Press(center);
+    Step();
+    engine::ScriptedPointer::Release(center);
+    Step();
+    std::vector<bool> changed(before.Pixels().size());
+    for (size_t i = 0; i < changed.size(); ++i)
+        changed[i] = target->GetImage().Pixels()[i] != before.Pixels()[i];
+    return changed;
+}
+
+TEST_F(Game3VisitTest, APressReachesAsFarAsTheWidestRingStroke) {
+    StartPlay();
+    // Rings far apart, the last one a good deal wider than the one before, and
+    // every one pressing fully where it lands.
+    painter->startBrushScale = 0.1f;
+    painter->endBrushScale = 0.4f;
+    painter->endNormalBlend = painter->startNormalBlend;
+    const std::vector<bool> withRings = PressedSpot();
+    // One stroke alone, at the end scale.
+    painter->aroundBrushCount = 0;
+    painter->startBrushScale = 0.4f;
+    const std::vector<bool> widestAlone = PressedSpot();
+    int inWidest = 0, differing = 0;
+    for (size_t i = 0; i < withRings.size(); ++i) {
+        inWidest += widestAlone[i];
+        differing += withRings[i] != widestAlone[i];
+    }
+    ASSERT_GT(inWidest, 1000);
+    EXPECT_EQ(differing, 0) << "of " << inWidest;
+}
+
+TEST_F(Game3VisitTest, TheShareIsMeasuredEveryFourTenthsOfASecond) {
+    StartPlay();
+    // Frames until the measured share changes (a pass of the iron comes first).
+    auto framesToNextMeasure = [&](float z) {
+        const float before = painter->PaintPercent;
+        int frames = 0;
+        Slide(Board(-1.4f, z), Board(1.4f, z), 6);
+        frames += 8;
+        while (painter->PaintPercent == before && frames < 600) {
+            Step();
+            ++frames;
+        }
+        return frames;
+    };
+    painter->time = 0.0f;
+    const int first = framesToNextMeasure(0.0f);
+    EXPECT_GE(first, 23);
+    EXPECT_LE(first, 25);
+    painter->time = 0.0f;  // just measured
+    const int second = framesToNextMeasure(1.0f);
+    EXPECT_GE(second, 23);
+    EXPECT_LE(second, 25);
+}
+
 struct ClearLineCase {
     const char* name;
     float percent;
     const char* text;
     bool cleared;
 };
+
+void PrintTo(const ClearLineCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Game3ClearLineTest : public Game3VisitTest,
                            public ::testing::WithParamInterface<ClearLineCase> {};
@@ -125,11 +192,25 @@ TEST_P(Game3ClearLineTest, TheGarmentIsDoneAtAbout97Percent) {
     Step();
     EXPECT_EQ(scene->gameView->progressText->GetText(), GetParam().text);
     EXPECT_EQ(scene->currentStatus == Game3Scene::GameStatus::Clear, GetParam().cleared);
+    // The clear presses what the iron missed: every texel of the garment.
+    const engine::Color32 answer = engine::Color32::From(painter->answerColor);
+    int wrinkled = 0;
+    for (engine::Color32 texel :
+         painter->canvas->GetPaintNormalTexture(painter->MaterialName())->GetImage().Pixels())
+        wrinkled += texel != answer;
+    if (GetParam().cleared)
+        EXPECT_EQ(wrinkled, 0);
+    else
+        EXPECT_GT(wrinkled, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, Game3ClearLineTest,
                          ::testing::Values(ClearLineCase{"Below", 97.0f, "98%", false},
-                                           ClearLineCase{"AtTheLine", 97.06f, "100%", true},
+                                           // The float below the line, and the line itself:
+                                           // 97.0588226 x 1.02 / 100 is 0.99 exactly.
+                                           ClearLineCase{"JustBelow", 97.058815f, "98%", false},
+                                           ClearLineCase{"OnTheLine", 97.0588226f, "100%", true},
+                                           ClearLineCase{"JustPast", 97.06f, "100%", true},
                                            ClearLineCase{"Full", 100.0f, "100%", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

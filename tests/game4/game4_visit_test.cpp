@@ -59,8 +59,9 @@ TEST_F(Game4VisitTest, TapInTheFirstFrameIsIgnored) {
     ASSERT_TRUE(record.Save());
     MainScene::nextSceneName = "Game4_ThrowHanger";
     ASSERT_TRUE(world.LoadSceneNow("Main"));
-    while (ActiveScene() != "Game4_ThrowHanger") Step();
+    for (int i = 0; i < 10 && ActiveScene() != "Game4_ThrowHanger"; ++i) Step();
     scene = world.FindFirst<Game4Scene>();
+    ASSERT_NE(scene, nullptr);
     ASSERT_EQ(scene->currentStatus, SceneStatus::None);
     scene->OnClickStartScreen();
     EXPECT_TRUE(scene->startView->root->ActiveSelf());
@@ -125,6 +126,7 @@ TEST_F(Game4VisitTest, LostVisitRetriesTheSameStage) {
     // The same stage again, from its start view.
     Step();
     scene = world.FindFirst<Game4Scene>();
+    ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(scene->startView->root->ActiveSelf());
     EXPECT_EQ(scene->gameController, scene->gameControllerList[0]);
     EXPECT_TRUE(Course().obstacleList[2]->ActiveSelf());
@@ -151,21 +153,38 @@ namespace {
 class Game4AutoPlayLossTest : public Game4Fixture {};
 
 TEST_F(Game4AutoPlayLossTest, BuiltInPlayerRetriesTheSameStageAfterALoss) {
-    // With this seed the hand's aim is off enough to lose the first try.
-    engine::Random::Seed(1);
-    BootStage(8, 330);  // four characters, the full obstacle course
+    engine::Random::Seed(1);  // the hand's small aim errors on the retry
+    BootStage(3, 30);         // two characters: crates, a barrel and a shrub
     RegisterAutoPlayStrategies();
     auto* player = GameRegistry::Instance()->gameObject().AddComponent<AutoPlayer>();
     player->visitCount = 2;
     testing::internal::CaptureStdout();
+    // The player taps the start screen; before its hand has settled on a
+    // throw, a tap without moving throws straight into the barrel.
+    const bool aiming = RunUntil([&] {
+        return scene->currentStatus == SceneStatus::Main &&
+               Course().currentStatus == Game4GameController::GameStatus::Main;
+    });
+    if (aiming) {
+        Step();
+        Tap({center.x, 300.0f});
+    }
+    const bool lost = aiming && RunUntil([&] {
+                          return scene->currentStatus == SceneStatus::Result &&
+                                 scene->evaluation == EvaluationType::RankD;
+                      });
     for (int i = 0; i < 60 * 60 && !world.IsQuitRequested(); ++i) Step();
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("visit 1 level 330 game 4 stage 8 grade RankD failed\n"
-                       "visit 2 level 330 game 4 stage 8 grade RankA cleared\n"),
+    ASSERT_TRUE(aiming) << out;
+    ASSERT_TRUE(lost) << out;
+    EXPECT_NE(out.find("visit 1 level 30 game 4 stage 3 grade RankD failed\n"
+                       "visit 2 level 30 game 4 stage 3 grade RankA cleared\n"),
               std::string::npos)
         << out;
-    EXPECT_EQ(std::count(loadedScenes.begin(), loadedScenes.end(), "Game4_ThrowHanger"), 2)
-        << "the retry reloads the scene itself";
+    EXPECT_EQ(std::count(loadedScenes.begin(), loadedScenes.end(), "Game4_ThrowHanger"), 2);
+    const auto first = std::find(loadedScenes.begin(), loadedScenes.end(), "Game4_ThrowHanger");
+    ASSERT_LT(first + 1, loadedScenes.end());
+    EXPECT_EQ(first[1], "Game4_ThrowHanger") << "the retry reloads the scene itself";
 }
 
 }  // namespace

@@ -133,6 +133,37 @@ TEST_F(ThrowControllerTest, ThreeCurveCourseGlidesTwiceAndTheFourthCatches) {
     EXPECT_EQ(camera->transform().GetRotation(), rotation) << "only the position glides";
 }
 
+TEST_F(ThrowControllerTest, TheCameraGlidesToTheNextStopOverHalfASecond) {
+    BootStage(5);
+    engine::Camera* camera = engine::Camera::Main();
+    const glm::vec3 from = Course().cameraPositionList[0]->GetPosition();
+    const glm::vec3 to = Course().cameraPositionList[1]->GetPosition();
+    ASSERT_GT(glm::distance(from, to), 1.0f);
+    // How far along the way from one stop to the next the camera is, 0..1.
+    auto along = [&] {
+        const glm::vec3 way = to - from;
+        return glm::dot(camera->transform().GetPosition() - from, way) / glm::dot(way, way);
+    };
+    StartPlay();
+    Throw(game4_planner::ChooseBend(Course()).bend);
+    ASSERT_TRUE(RunUntil([&] { return camera->transform().GetPosition() != from; }, 3.0f));
+    // The first frame of the move covers a frame's share of the way, each
+    // next one more, until it arrives after half a second.
+    float last = along();
+    EXPECT_GT(last, 0.0f);
+    EXPECT_LT(last, 0.1f) << "a glide, not a snap";
+    int frames = 1;
+    while (last < 1.0f - 1e-4f && frames < 120) {
+        Step();
+        ++frames;
+        const float now = along();
+        EXPECT_GT(now, last) << "frame " << frames;
+        last = now;
+    }
+    EXPECT_NEAR(frames, 30, 1) << "0.5 s at 60 frames a second";
+    EXPECT_EQ(camera->transform().GetPosition(), to);
+}
+
 TEST_F(ThrowControllerTest, PressDuringAFlightNeitherBendsNorThrowsTheNextCurve) {
     BootStage(2);  // three characters, two curves
     StartPlay();

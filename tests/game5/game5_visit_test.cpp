@@ -185,12 +185,44 @@ TEST_F(Game5VisitTest, AHitOnAShapeWithoutTextureCoordinatesScrubsTheLayersCorne
     EXPECT_EQ(Layer().GetImage().At(0, 0).a, 255) << "the disc keeps its block position";
 }
 
+TEST_F(Game5VisitTest, TheShareIsMeasuredEveryFourTenthsOfASecond) {
+    StartPlay();
+    // Frames until the measured share changes, a scrub on a stain coming first.
+    auto framesToNextMeasure = [&] {
+        const float before = remover->PaintPercent;
+        const int dirt = DirtyTexel();
+        EXPECT_GE(dirt, 0);
+        PutSoapAt(WorldOf(dirt));
+        engine::ScriptedPointer::Press(center);
+        Step(3);
+        engine::ScriptedPointer::Release(center);
+        int frames = 3;
+        while (remover->PaintPercent == before && frames < 600) {
+            Step();
+            ++frames;
+        }
+        return frames;
+    };
+    remover->time = 0.0f;
+    const int first = framesToNextMeasure();
+    EXPECT_GE(first, 23);
+    EXPECT_LE(first, 25);
+    remover->time = 0.0f;  // just measured
+    const int second = framesToNextMeasure();
+    EXPECT_GE(second, 23);
+    EXPECT_LE(second, 25);
+}
+
 struct ClearLineCase {
     const char* name;
     float percent;
     const char* text;
     bool cleared;
 };
+
+void PrintTo(const ClearLineCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Game5ClearLineTest : public Game5VisitTest,
                            public ::testing::WithParamInterface<ClearLineCase> {};
@@ -202,11 +234,22 @@ TEST_P(Game5ClearLineTest, TheGarmentIsCleanAtAbout95Percent) {
     Step();
     EXPECT_EQ(scene->gameView->progressText->GetText(), GetParam().text);
     EXPECT_EQ(scene->currentStatus == Game5Scene::GameStatus::Clear, GetParam().cleared);
+    // The clear takes what the soap missed: every stain goes.
+    int stained = 0;
+    for (engine::Color32 p : Layer().GetImage().Pixels()) stained += p.a != 0;
+    if (GetParam().cleared)
+        EXPECT_EQ(stained, 0);
+    else
+        EXPECT_GT(stained, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, Game5ClearLineTest,
                          ::testing::Values(ClearLineCase{"Below", 95.0f, "98%", false},
-                                           ClearLineCase{"AtTheLine", 95.11f, "100%", true}),
+                                           // The float below the line, and the line itself:
+                                           // 95.1008606 x 1.041 / 100 is 0.99 exactly.
+                                           ClearLineCase{"JustBelow", 95.100853f, "98%", false},
+                                           ClearLineCase{"OnTheLine", 95.1008606f, "100%", true},
+                                           ClearLineCase{"JustPast", 95.11f, "100%", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Game5VisitTest, TheShareIsTheWorstSubsetScaledByTheMeanSubsetSize) {

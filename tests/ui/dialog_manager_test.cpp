@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game_setting.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "sound/sound_manager.h"
 #include "ui/custom_dialog.h"
@@ -71,6 +72,33 @@ TEST_F(DialogManagerTest, OneDialogPerClassUntilAnExitClickStartsItsClosing) {
     EXPECT_EQ(clicks, Kinds{ButtonType::NO});
     EXPECT_FALSE(firstRoot) << "removed after its closing";
     EXPECT_EQ(dialogs->Get<GeneralDialog>(), second);
+}
+
+TEST_F(DialogManagerTest, DismissingAnOlderClosingDialogKeepsTheNewerOneOfItsClass) {
+    GeneralDialog* older = ShowGeneral({ButtonType::YES, ButtonType::NO});
+    ASSERT_NE(older, nullptr);
+    WaitForAnimation();
+    engine::Ref<engine::GameObject> olderRoot = &older->gameObject();
+    TapOn(ButtonOf(older, ButtonType::NO)->gameObject());  // its closing starts
+    GeneralDialog* newer = ShowGeneral({ButtonType::YES});
+    ASSERT_NE(newer, nullptr);
+    int dismissed = 0;
+    dialogs->Dismiss(older, [&] { ++dismissed; });
+    EXPECT_EQ(dialogs->Get<GeneralDialog>(), newer);
+    WaitForAnimation();
+    EXPECT_FALSE(olderRoot);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(dialogs->Get<GeneralDialog>(), newer);
+    EXPECT_EQ(ShowGeneral({ButtonType::YES}), nullptr) << "the class is still taken";
+    EXPECT_EQ(LiveDialogs(), std::vector<GeneralDialog*>{newer});
+}
+
+TEST_F(DialogManagerTest, ShowMakesTheDialogCanvasOpaqueAgain) {
+    auto* group = dialogs->DialogCanvas()->gameObject().GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    group->alpha = 0.0f;  // left faded out by whoever used the canvas last
+    ASSERT_NE(ShowGeneral({ButtonType::YES}), nullptr);
+    EXPECT_EQ(group->alpha, 1.0f);
 }
 
 TEST_F(DialogManagerTest, TapsWhileADialogAnimatesReachNeitherItNorTheGameBelow) {
@@ -220,7 +248,7 @@ TEST_F(DialogManagerTest, AddRefusesATakenNameAndRemoveTakesTheFirstOfIt) {
     EXPECT_TRUE(dialogs->Add(a));
     EXPECT_FALSE(dialogs->Add(b));
     EXPECT_EQ(dialogs->dialogContainers.size(), 1u);
-    dialogs->dialogContainers.push_back(b);  // listed twice, as repeated set-ups do
+    dialogs->dialogContainers.push_back(b);  // listed twice by hand
     dialogs->Remove("Extra");
     ASSERT_EQ(dialogs->dialogContainers.size(), 1u);
     EXPECT_EQ(dialogs->dialogContainers[0], b);

@@ -98,6 +98,16 @@ TEST_F(OverlayGroupTest, ResidentOverlaysOutliveSceneLoadsAndShutdownKeepsOnlyKe
     EXPECT_TRUE(overlays->Get<Fade>()) << "kept and registered again";
 }
 
+TEST_F(OverlayGroupTest, ShutdownStopsPendingDismissals) {
+    Fade::FadeOut();
+    engine::Ref<engine::GameObject> fade = &overlays->Get<Fade>()->gameObject();
+    overlays->Dismiss<Fade>(2.0f);
+    overlays->Shutdown();  // the fade is one of the classes kept alive
+    StepSeconds(3.0f);
+    EXPECT_TRUE(fade) << "kept alive, and its timer went with the shut-down";
+    EXPECT_TRUE(overlays->Get<Fade>());
+}
+
 TEST_F(OverlayGroupTest, AnOverlayOnASceneCanvasGoesWithItsSceneAndCanBeShownAgain) {
     engine::Canvas* sceneCanvas =
         world.GetActiveScene()->Find("Canvas")->GetComponent<engine::Canvas>();

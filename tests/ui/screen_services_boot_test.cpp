@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/game_setting_asset.h"
 #include "ui/custom_dialog.h"
 #include "ui/de_input_ui.h"
@@ -14,7 +17,7 @@ namespace {
 
 class ScreenServicesBootTest : public ScreenFixture {};
 
-TEST_F(ScreenServicesBootTest, TheBootSettingsListTheResidentCollectionsAtEverySceneLoad) {
+TEST_F(ScreenServicesBootTest, TheBootSettingsListTheResidentCollectionsOnceAtEverySceneLoad) {
     const auto setting = DefaultGameSettingAsset();
     EXPECT_EQ(setting->ResidentialDialogAsset, MakeResidentDialogContainer());
     EXPECT_EQ(setting->ResidentialOverlayAsset, MakeResidentOverlayContainer());
@@ -30,10 +33,29 @@ TEST_F(ScreenServicesBootTest, TheBootSettingsListTheResidentCollectionsAtEveryS
     EXPECT_LT(dialogs->DialogCanvas()->SortingOrder(), overlays->overlayCanvas->SortingOrder());
     EXPECT_GT(dialogs->DialogCanvas()->SortingOrder(), 0);
 
-    const size_t before = dialogs->dialogContainers.size();
-    world.LoadScene("Title");
-    Step(2);
-    EXPECT_EQ(dialogs->dialogContainers.size(), before + 1) << "set up again with the scene";
+    // Every scene load sets the services up again, and the resident
+    // collections stay listed once however many loads there are
+    // (WASHDAY_SCENE_LOADS=2000 makes it a soak).
+    const size_t dialogCollections = dialogs->dialogContainers.size();
+    const size_t overlayCollections = overlays->overlayContainers.size();
+    const char* loads = std::getenv("WASHDAY_SCENE_LOADS");
+    const int sceneLoads = loads ? std::atoi(loads) : 20;
+    for (int i = 0; i < sceneLoads; ++i) {
+        dialogs->defaultButtonDescs.clear();
+        overlays->keepAliveOverlayObjects.clear();
+        world.LoadScene(i % 2 ? "Title" : "Game");
+        Step(2);
+        EXPECT_EQ(dialogs->defaultButtonDescs.size(), 3u) << "set up again with the scene";
+        EXPECT_EQ(overlays->keepAliveOverlayObjects, setting->KeepAliveOverlayObjects);
+    }
+    EXPECT_EQ(dialogs->dialogContainers.size(), dialogCollections);
+    EXPECT_EQ(std::count(dialogs->dialogContainers.begin(), dialogs->dialogContainers.end(),
+                         setting->ResidentialDialogAsset),
+              1);
+    EXPECT_EQ(overlays->overlayContainers.size(), overlayCollections);
+    EXPECT_EQ(std::count(overlays->overlayContainers.begin(), overlays->overlayContainers.end(),
+                         setting->ResidentialOverlayAsset),
+              1);
 }
 
 TEST_F(ScreenServicesBootTest, EveryScreenClassHasAResidentTemplate) {

@@ -359,7 +359,7 @@ double SdlPlatform::NextFrameDelta(World& world) {
     auto now = Clock::now();
     if (!clockStarted_) {
         clockStarted_ = true;
-        frameStart_ = now;
+        frameStart_ = lastWake_ = now;
         return 1.0 / fps;
     }
     const auto next = frameStart_ + period;
@@ -371,7 +371,11 @@ double SdlPlatform::NextFrameDelta(World& world) {
         std::this_thread::sleep_until(next);
         now = Clock::now();
     }
-    double delta = std::chrono::duration<double>(now - frameStart_).count();
+    // The time since the last frame began: a late wake lengthens this frame
+    // and shortens the next (which stays due on the cadence), so the deltas
+    // add up to the time that passed.
+    const double delta = std::chrono::duration<double>(now - lastWake_).count();
+    lastWake_ = now;
     // On time: keep the cadence; far behind (a stall): start counting afresh.
     frameStart_ = now - next > period ? now : next;
     return delta;

@@ -98,7 +98,8 @@ class SdlPlatform : public Platform {
     int64_t activeFinger_ = -1;
     int appliedVSync_ = 0;
     bool clockStarted_ = false;
-    std::chrono::steady_clock::time_point frameStart_;
+    std::chrono::steady_clock::time_point frameStart_;  // when this frame was due
+    std::chrono::steady_clock::time_point lastWake_;    // when the last frame began
     std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
     int nextListener_ = 1;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
 #include <random>
 
 namespace {
@@ -34,11 +36,12 @@ TEST(BrushStampTest, FullWeightLandsExactlyAndOnlyUnderTheBrush) {
     EXPECT_EQ(target.At(25, 38), (Color32{10, 200, 30, 255}));
     EXPECT_EQ(target.At(20, 32), GREY);  // 12 texels left of centre: outside
     EXPECT_EQ(target.At(32, 45), GREY);
-    int changed = 0;
-    for (Color32 p : target.Pixels()) changed += p != GREY;
-    // A 16-texel square, give or take its bilinear rim.
-    EXPECT_GE(changed, 14 * 14);
-    EXPECT_LE(changed, 18 * 18);
+    // Exactly the 16-texel square whose centres lie under the brush: x and y 24..39.
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool under = x >= 24 && x <= 39 && y >= 24 && y <= 39;
+            ASSERT_EQ(target.At(x, y) != GREY, under) << "texel " << x << "," << y;
+        }
 }
 
 TEST(BrushStampTest, StrengthAndTintScaleTheDab) {
@@ -128,21 +131,52 @@ INSTANTIATE_TEST_SUITE_P(Angles, BrushStampTurnTest,
                                            TurnCase{"Left", 270, {26, 32}, {38, 32}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Where an opaque brush lands, worked out apart from the rasteriser: a texel
+// is painted when its centre lies inside the turned footprint. Texels whose
+// centre is within a hair of the footprint's edge may go either way.
+enum class Under { Yes, No, Edge };
+Under UnderFootprint(const StampPlacement& p, int x, int y) {
+    const float a = glm::radians(p.angle);
+    const float dx = x + 0.5f - p.center.x, dy = y + 0.5f - p.center.y;
+    // The centre in the brush's own frame (turned back by its clockwise angle).
+    const float u = dx * std::cos(a) - dy * std::sin(a);
+    const float v = dx * std::sin(a) + dy * std::cos(a);
+    const float inside = std::min(p.size.x * 0.5f - std::abs(u), p.size.y * 0.5f - std::abs(v));
+    if (std::abs(inside) < 0.02f) return Under::Edge;
+    return inside > 0 ? Under::Yes : Under::No;
+}
+
 TEST(BrushStampTest, BoundsHoldEveryTouchedTexelAndClipAtTheEdges) {
     for (float angle : {0.0f, 30.0f, 45.0f, 77.0f}) {
-        Image target(64, 64, GREY);
-        const StampPlacement p = At({5, 60}, 20, angle);  // hangs over two edges
-        const RectInt r = StampBounds(p, 64, 64);
-        Stamp(target, Image(8, 8, {255, 0, 0, 255}), p, {});
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
-                if (target.At(x, y) != GREY) {
-                    ASSERT_TRUE(x >= r.x && x < r.XMax() && y >= r.y && y < r.YMax())
-                        << "angle " << angle << " texel " << x << "," << y;
+        for (glm::vec2 centre : {glm::vec2(5, 60), glm::vec2(32.3f, 31.6f), glm::vec2(60, 3)}) {
+            Image target(64, 64, GREY);
+            const StampPlacement p = At(centre, 20, angle);  // over the edges, or inside
+            const RectInt r = StampBounds(p, 64, 64);
+            Stamp(target, Image(8, 8, {255, 0, 0, 255}), p, {});
+            int painted = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const bool touched = target.At(x, y) != GREY;
+                    painted += touched;
+                    const Under under = UnderFootprint(p, x, y);
+                    if (under != Under::Edge)
+                        ASSERT_EQ(touched, under == Under::Yes)
+                            << "angle " << angle << " centre " << centre.x << "," << centre.y
+                            << " texel " << x << "," << y;
+                    if (touched)
+                        ASSERT_TRUE(x >= r.x && x < r.XMax() && y >= r.y && y < r.YMax())
+                            << "angle " << angle << " texel " << x << "," << y;
                 }
-        EXPECT_GE(r.x, 0);
-        EXPECT_LE(r.YMax(), 64);
-        EXPECT_NE(target.At(5, 60), GREY) << "angle " << angle;
+            EXPECT_GT(painted, 50);
+            // No bigger than the turned footprint's box and a texel or two:
+            // a dab walks only what it may touch.
+            const float a = glm::radians(angle);
+            const float half = (std::abs(std::cos(a)) + std::abs(std::sin(a))) * 10.0f;
+            EXPECT_GE(r.x, std::max(0, static_cast<int>(std::floor(centre.x - half)) - 2));
+            EXPECT_GE(r.y, std::max(0, static_cast<int>(std::floor(centre.y - half)) - 2));
+            EXPECT_LE(r.XMax(), std::min(64, static_cast<int>(std::ceil(centre.x + half)) + 2));
+            EXPECT_LE(r.YMax(), std::min(64, static_cast<int>(std::ceil(centre.y + half)) + 2));
+        }
     }
     EXPECT_TRUE(StampBounds(At({500, 500}, 10), 64, 64).IsEmpty());
     EXPECT_TRUE(StampBounds(At({32, 32}, 0), 64, 64).IsEmpty());

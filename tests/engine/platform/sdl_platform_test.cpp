@@ -169,16 +169,20 @@ TEST_F(SdlPlatformTest, LosingFocusPausesAndTimeResumesWhereItStopped) {
 
 TEST_F(SdlPlatformTest, FramesArePacedBySleepingNotSpinning) {
     world.time.targetFrameRate = 30;
+    // The wall clock starts with the frame clock: read just before its first frame.
+    const auto wall0 = std::chrono::steady_clock::now();
+    const std::clock_t cpu0 = std::clock();
     platform->NextFrameDelta(world);
-    auto wall0 = std::chrono::steady_clock::now();
-    std::clock_t cpu0 = std::clock();
     double sum = 0;
     for (int i = 0; i < 15; ++i) sum += platform->NextFrameDelta(world);
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
-    // Never early; a loaded machine may wake late, and the deltas then report it.
-    EXPECT_GE(wall, 0.47);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    const double cpu = static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    // Never early; a loaded machine may wake late, and the deltas then report
+    // it, adding up to the time that passed (the wall clock holds them).
+    EXPECT_GE(sum, 0.47);
     EXPECT_LT(wall, 1.0);
+    EXPECT_LE(sum, wall);
     EXPECT_NEAR(sum, wall, 0.06);
     EXPECT_LT(cpu, wall * 0.2) << "waiting for the next frame must not busy-wait";
 }
