@@ -286,7 +286,7 @@ void BuildGame2Scene(engine::Scene&) {
                                       {EvaluationType::RankB, grade("rank_b")},
                                       {EvaluationType::RankC, grade("rank_c")}};
     engine::GameObject* next =
-        &Rect(resultRoot, "Next", {0.5f, 0.2f}, {0, 0}, {900, 300})->gameObject();
+        &Rect(resultRoot, "Next", {0.5f, 0.16f}, {0, 0}, {900, 300})->gameObject();
     Image(next, "NextLabel", "Textures/UI/button_label_next", {0.5f, 0.5f}, {0, 40}, {480, 200});
     view_builder::Caption(next, "Tap", "Tap to continue", 52.0f, {0.5f, 0.5f}, {0, -120});
     next->SetActive(false);
