@@ -60,16 +60,19 @@ engine::GameObject* BuildLawn() {
                nullptr);
     // Seen from above in full sun the lawn needs a darker tint to keep its blades.
     auto grass = Lit("Textures/Environment/grass", {0.72f, 0.78f, 0.72f});
-    grass->SetTextureScale("_MainTex", {14.0f, 21.0f});
+    // One grass tile per 4.3 units; the lawn runs far enough that even the
+    // widest view of a tall phone meets no edge of it.
+    constexpr glm::vec2 LAWN{80.0f, 160.0f};
+    grass->SetTextureScale("_MainTex", LAWN / 4.3f);
     if (auto lawn = Picture("Textures/Environment/grass"))
         lawn->wrapMode = engine::TextureWrapMode::Repeat;  // the lawn repeats the tile
     engine::GameObject* ground =
-        MeshObject("Ground", engine::MeshPrimitives::Plane(60.0f, 90.0f, 1, 1), grass,
-                   {0.0f, 0.0f, 30.0f}, nullptr);
+        MeshObject("Ground", engine::MeshPrimitives::Plane(LAWN.x, LAWN.y, 1, 1), grass,
+                   {0.0f, 0.0f, LAWN.y * 0.5f - 15.0f}, nullptr);
     ground->tag = std::string(engine::Tag::GROUND);
     // The knocked-away hanger lands on the lawn.
     auto* floor = ground->AddComponent<engine::BoxCollider>();
-    floor->size = {60.0f, 0.2f, 90.0f};
+    floor->size = {LAWN.x, 0.2f, LAWN.y};
     floor->center = {0.0f, -0.1f, 0.0f};
 
     // A low hedge along both sides of the lawn frames the play area.

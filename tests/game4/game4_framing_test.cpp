@@ -7,6 +7,8 @@
 
 #include "engine/physics/tags.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/ray.h"
 #include "game4/game4_character_controller.h"
 #include "game4_fixture.h"
 #include "support/case_name.h"
@@ -33,6 +35,9 @@ TEST_P(Game4FramingTest, EveryObstacleOfAThrowShowsAtItsStop) {
     world.screen.height = GetParam().height;
     BootStage(0);
     engine::Camera& camera = *engine::Camera::Main();
+    engine::GameObject* ground = world.FindWithTag(engine::Tag::GROUND);
+    ASSERT_NE(ground, nullptr);
+    const engine::Bounds lawn = ground->GetComponent<engine::MeshRenderer>()->GetBounds();
     for (Game4GameController* course : scene->gameControllerList) {
         course->Show();
         for (int type = 0; type < static_cast<int>(course->obstacleList.size()); ++type) {
@@ -46,6 +51,16 @@ TEST_P(Game4FramingTest, EveryObstacleOfAThrowShowsAtItsStop) {
                      {course->characterList[i], course->characterList[i + 1]})
                     EXPECT_TRUE(InView(camera, c->transform().GetPosition()))
                         << course->gameObject().name << " throw " << i << ": a character";
+                // The lawn fills the picture up to its top edge.
+                for (glm::vec2 corner :
+                     {glm::vec2(0.0f, 1.0f), glm::vec2(0.5f, 1.0f), glm::vec2(1.0f, 1.0f)}) {
+                    const engine::Ray ray = camera.ViewportPointToRay(corner);
+                    ASSERT_LT(ray.direction.y, 0.0f) << "the top edge looks above the lawn";
+                    const glm::vec3 ground =
+                        ray.origin - ray.direction * (ray.origin.y / ray.direction.y);
+                    EXPECT_LE(std::abs(ground.x), lawn.extents.x) << "past the lawn's side";
+                    EXPECT_LE(ground.z, lawn.center.z + lawn.extents.z) << "past the lawn's end";
+                }
                 engine::Transform& set = course->ActiveObstacles()->transform;
                 for (int k = 0; k < set.ChildCount(); ++k) {
                     const glm::vec3 at = set.GetChild(k)->GetPosition();
