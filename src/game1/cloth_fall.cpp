@@ -26,6 +26,7 @@ glm::vec3 ClothFall::GetPoint(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec
 void ClothFall::Start() {
     lifeTime = 0.0f;
     initRotation = transform().GetLocalEulerAngles();
+    fullScale = transform().localScale;
     if (!randomRotationList.empty())
         randomRotation = randomRotationList[engine::Random::Range(
             0, static_cast<int>(randomRotationList.size()))];
@@ -38,5 +39,8 @@ void ClothFall::Update() {
         transform().SetPosition(GetPoint(controlPointList[0], controlPointList[1],
                                          controlPointList[2], controlPointList[3], t));
     transform().SetLocalEulerAngles(initRotation + t * randomRotation);
+    // A quick pop, easing out, rather than appearing from nowhere at full size.
+    const float grown = appearTime > 0.0f ? std::min(lifeTime / appearTime, 1.0f) : 1.0f;
+    transform().localScale = fullScale * (1.0f - (1.0f - grown) * (1.0f - grown));
     if (lifeTime > fallTime) engine::Destroy(&gameObject());
 }

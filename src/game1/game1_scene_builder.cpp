@@ -41,13 +41,14 @@ using namespace ui_factory;
 namespace {
 
 constexpr float kGarmentCatchRadius = 0.12f;
-// Garments start 0.8 units beyond the view's sides and rise to their arc's top
-// (about 9.5) before they fall; the pictures are at most 1.5 across.
+// Garments pop up wholly inside the view, near its sides, and rise to their
+// arc's top (about 9.5) before they fall; the pictures are at most 1.5 across
+// and turn as they fly, so they keep half their diagonal from the sides.
 constexpr float kViewHalfWidth = 3.9f;
-constexpr float kLaunchX = 4.7f;
+constexpr float kGarmentReach = 1.06f;  // half the diagonal of the largest picture
+constexpr float kLaunchX = kViewHalfWidth - kGarmentReach;
 constexpr float kLaunchY = 3.5f;
 constexpr float kArcTop = 9.5f;
-constexpr float kGarmentReach = 1.06f;  // half the diagonal of the largest picture
 // Each side throws to the middle and across, never just in front of itself:
 // a garment landing near its own side would peak beyond the screen's edge.
 constexpr float kLandingNear = 0.8f;  // from the middle towards the thrower
@@ -149,7 +150,7 @@ void BuildGame1Scene(engine::Scene&) {
     MeshObject("Ground", engine::MeshPrimitives::Plane(48.0f, 36.0f, 1, 1), grass,
                {0.0f, 0.0f, 12.0f});
 
-    // --- Launch points, one on each side, just outside the view ---
+    // --- Launch points, one on each side, just inside the view ---
     std::vector<SpawnPoint*> points;
     for (float side : {-1.0f, 1.0f}) {
         const bool left = side < 0;
@@ -305,8 +306,7 @@ void BuildGame1Scene(engine::Scene&) {
         resultView->resultTextImageList.push_back(
             engine::Texture2D::Load(std::string("Textures/Captions/") + c));
     Image(resultRoot, "Next", "Textures/UI/button_label_next", {0.5f, 0.36f}, {0, 0}, {480, 200});
-    Text(resultRoot, "Tap", "Tap to continue", 52.0f, palette::Ink, {0.5f, 0.27f}, {0, 0},
-         {900, 100});
+    view_builder::Caption(resultRoot, "Tap", "Tap to continue", 52.0f, {0.5f, 0.27f}, {0, 0});
     view_builder::AddOptionButton(resultView, canvas);
 
     controller->startView = startView;

@@ -48,6 +48,7 @@ void Game2Scene::Update() {
         injectionDetergent->ProcUpdate(engine::Time::DeltaTime());
         gameView->SetEnableWashButton(injectionDetergent->IsClearWaterLevel());
         gameView->SetEnableDetergentButtons(!injectionDetergent->IsInjectionMax());
+        gameView->SetFillWarning(injectionDetergent->liquidNum, injectionDetergent->maxLiquidNum);
     }
     // A tap in the very first frame is not taken.
     if (currentStatus == GameStatus::None) currentStatus = GameStatus::Start;

@@ -96,7 +96,9 @@ void BuildGame2Scene(engine::Scene&) {
     engine::GameObject* vpMix = Viewpoint("ViewMix", {0.0f, 1.9f, -10.0f}, {2.0f, 0, 0});
     engine::GameObject* vpDrawer =
         Viewpoint("ViewDrawer", {WASHER_X - 0.4f, 5.9f, -6.2f}, {24.0f, 0, 0});
-    engine::GameObject* vpWasher = Viewpoint("ViewWasher", {WASHER_X, 2.1f, -7.4f}, {3.0f, 0, 0});
+    // The result frames the washer in the middle band: the grade above it,
+    // the way on below it, on the counter's front.
+    engine::GameObject* vpWasher = Viewpoint("ViewWasher", {WASHER_X, 2.0f, -9.5f}, {0.0f, 0, 0});
     engine::GameObject* cameraObject = engine::CreateGameObject("Main Camera");
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->AddComponent<engine::Camera>();
@@ -113,7 +115,8 @@ void BuildGame2Scene(engine::Scene&) {
     sun->transform.SetEulerAngles({40.0f, -25.0f, 0.0f});
     sun->AddComponent<engine::Light>()->intensity = 1.05f;
 
-    // --- Tub, spouts and probes ---
+    // --- Room, tub, spouts and probes ---
+    BuildRoom();
     Tub tub = BuildTub();
     engine::GameObject* probes = Empty("Probes", {0, 0, 0}, &tub.root->transform);
     auto lineOff = MarkerLook({1.0f, 1.0f, 1.0f, 0.85f});
@@ -263,13 +266,19 @@ void BuildGame2Scene(engine::Scene&) {
     gameView->washButtonImageList = {engine::Texture2D::Load("Textures/UI/button_wash_off"),
                                      engine::Texture2D::Load("Textures/UI/button_wash_on")};
     wash->gaemView = gameView;
+    // Above the buttons: the warning as the drop cap nears.
+    gameView->fullWarningText = view_builder::Caption(
+        gameRoot, "FullWarning", Game2GameView::ALMOST_FULL_TEXT, 50.0f, {0.5f, 0.0f}, {0, 600});
+    gameView->fullWarningText->color = palette::Sun;
+    gameView->fullWarning = &gameView->fullWarningText->transform().GetParent()->gameObject();
+    gameView->fullWarning->SetActive(false);
 
     // Result view: the grade picture, the way on, and the option button.
     auto* resultView = view_builder::AddView<Game2ResultView>(canvas, "ResultView");
     engine::GameObject* resultRoot = resultView->root;
     view_builder::AddTapArea(resultView);
     resultView->evaluationImage =
-        Image(resultRoot, "Grade", "Textures/Grades/rank_a", {0.5f, 0.72f}, {0, 0}, {960, 320});
+        Image(resultRoot, "Grade", "Textures/Grades/rank_a", {0.5f, 0.78f}, {0, 0}, {960, 320});
     auto grade = [](const char* name) {
         return engine::Texture2D::Load(std::string("Textures/Grades/") + name);
     };
@@ -277,12 +286,9 @@ void BuildGame2Scene(engine::Scene&) {
                                       {EvaluationType::RankB, grade("rank_b")},
                                       {EvaluationType::RankC, grade("rank_c")}};
     engine::GameObject* next =
-        &Rect(resultRoot, "Next", {0.5f, 0.3f}, {0, 0}, {900, 300})->gameObject();
+        &Rect(resultRoot, "Next", {0.5f, 0.16f}, {0, 0}, {900, 300})->gameObject();
     Image(next, "NextLabel", "Textures/UI/button_label_next", {0.5f, 0.5f}, {0, 40}, {480, 200});
-    engine::Label* tap = Text(next, "Tap", "Tap to continue", 52.0f, palette::White, {0.5f, 0.5f},
-                              {0, -90}, {900, 100});
-    tap->outline = 5.0f;
-    tap->outlineColor = palette::Ink;
+    view_builder::Caption(next, "Tap", "Tap to continue", 52.0f, {0.5f, 0.5f}, {0, -120});
     next->SetActive(false);
     resultView->nextGameButton = next;
     view_builder::AddOptionButton(resultView, canvas);

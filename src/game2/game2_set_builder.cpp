@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <glm/vec2.hpp>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
@@ -137,18 +138,33 @@ static void StartingWater(engine::Transform* root) {
             }
 }
 
+engine::GameObject* BuildRoom() {
+    // One tiled wall and one counter behind and under both the tub and the
+    // washer, wider and taller than any view of the mix, the wash or the
+    // glide between them shows: no edge, no seam, no empty space.
+    engine::GameObject* room = Empty("Room", {0, 0, 0});
+    const float left = -ROOM_MARGIN, right = WASHER_X + ROOM_MARGIN;
+    const float width = right - left, middle = (left + right) * 0.5f;
+    constexpr float WALL_TILE = 4.0f;  // a tile picture covers 4 x 4 units
+    constexpr float WALL_BOTTOM = -4.0f, WALL_TOP = 12.0f;
+    const float wallHeight = WALL_TOP - WALL_BOTTOM;
+    MeshObject("Wall", engine::MeshPrimitives::Quad(width, wallHeight),
+               Tiled("Unlit/Texture", "Textures/Game2/wall_tiles",
+                     {width / WALL_TILE, wallHeight / WALL_TILE}),
+               {middle, (WALL_TOP + WALL_BOTTOM) * 0.5f, 3.0f}, &room->transform);
+    constexpr float COUNTER_HEIGHT = 10.0f, COUNTER_TOP = -0.05f;
+    MeshObject("Counter", engine::MeshPrimitives::Box({width, COUNTER_HEIGHT, 5.0f}),
+               Tiled("Standard", "Textures/Game2/counter_wood", {width / 3.5f, 3.0f}),
+               {middle, COUNTER_TOP - COUNTER_HEIGHT * 0.5f, 0.5f}, &room->transform);
+    return room;
+}
+
 Tub BuildTub() {
     Tub tub;
     tub.root = Empty("MixArea", {0, 0, 0});
     engine::Transform* root = &tub.root->transform;
 
-    // Counter, wall and the ground trigger that catches what spills.
-    MeshObject("Wall", engine::MeshPrimitives::Quad(30.0f, 16.0f),
-               Tiled("Unlit/Texture", "Textures/Game2/wall_tiles", {7.5f, 4.0f}),
-               {0.0f, 3.0f, 3.0f}, root);
-    MeshObject("Counter", engine::MeshPrimitives::Box({14.0f, 4.0f, 5.0f}),
-               Tiled("Standard", "Textures/Game2/counter_wood", {4.0f, 1.2f}), {0.0f, -2.05f, 0.5f},
-               root);
+    // The ground trigger that catches what spills.
     engine::GameObject* ground = Empty("Ground", {0.0f, -0.4f, 0.0f}, root);
     ground->tag = std::string(engine::Tag::GROUND);
     auto* groundZone = ground->AddComponent<engine::BoxCollider>();
@@ -244,14 +260,22 @@ Washer BuildWasher(const std::shared_ptr<engine::Material>& mixed) {
     Washer w;
     w.root = Empty("Washer", {WASHER_X, 0, 0});
     engine::Transform* root = &w.root->transform;
-    MeshObject("Wall", engine::MeshPrimitives::Quad(16.0f, 12.0f),
-               Tiled("Unlit/Texture", "Textures/Game2/wall_tiles", {4.0f, 3.0f}),
-               {0.0f, 3.0f, 3.0f}, root);
-    MeshObject("Floor", engine::MeshPrimitives::Box({16.0f, 0.5f, 8.0f}),
-               Tiled("Standard", "Textures/Game2/counter_wood", {4.0f, 2.0f}), {0.0f, -0.25f, 0.0f},
-               root);
-    MeshObject("Body", engine::MeshPrimitives::Box({3.2f, 3.6f, 2.6f}), Lit({0.96f, 0.97f, 1.0f}),
-               {0, 1.8f, 0.5f}, root);
+    // The cabinet has the rounded corners of its front picture (36 of its
+    // 512 pixels across), so no square corner shows past the front.
+    const glm::vec2 size{3.2f, 3.6f};
+    const float corner = size.x * 36.0f / 512.0f, depth = 2.6f;
+    auto cabinet = Lit({0.96f, 0.97f, 1.0f});
+    MeshObject("Body", engine::MeshPrimitives::Box({size.x - 2 * corner, size.y, depth}), cabinet,
+               {0, size.y * 0.5f, 0.5f}, root);
+    MeshObject("BodySides", engine::MeshPrimitives::Box({size.x, size.y - 2 * corner, depth}),
+               cabinet, {0, size.y * 0.5f, 0.5f}, root);
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f})
+            MeshObject("BodyEdge", engine::MeshPrimitives::Cylinder(corner, depth, 16), cabinet,
+                       {sx * (size.x * 0.5f - corner),
+                        size.y * 0.5f + sy * (size.y * 0.5f - corner), 0.5f},
+                       root)
+                ->transform.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});  // along z
     auto front = Textured("Standard", "Textures/Game2/washer_front");
     front->SetFloat("_Cutoff", 0.5f);  // opaque, with its rounded corners cut out
     MeshObject("Front", engine::MeshPrimitives::Quad(3.2f, 3.6f), front, {0, 1.8f, -0.81f}, root);

@@ -24,6 +24,11 @@ inline constexpr float TUB_HALF_DEPTH = 0.45f;
 inline constexpr float FILL_LINE = 1.45f;  // height of the fill-line probes
 inline constexpr float OVER_LINE = 1.9f;   // height of the overflow probes (below the rim)
 inline constexpr float WASHER_X = 12.0f;
+// How far the room's wall and counter reach past the tub (left) and the washer (right).
+inline constexpr float ROOM_MARGIN = 14.0f;
+
+// The wall and counter shared by the mix and the wash; never hidden.
+engine::GameObject* BuildRoom();
 
 struct Tub {
     engine::GameObject* root;    // everything of the mixing phase but the liquid

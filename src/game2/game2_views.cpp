@@ -2,9 +2,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "engine/ui/ui_image.h"
 #include "game2/detergent_mix_bar.h"
 #include "game2/game2_data_manager.h"
+#include "minigame/view_builder.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -58,7 +60,18 @@ void Game2GameView::SetEnableDetergentButton(int index, bool enable) {
         if (engine::GameObject* cover = detergentButtonCoverList[index]) cover->SetActive(!enable);
 }
 
+void Game2GameView::SetFillWarning(int made, int cap) {
+    if (!fullWarning) return;
+    const bool full = made >= cap;
+    const bool near = static_cast<float>(made) >= FULL_WARNING_SHARE * static_cast<float>(cap);
+    if (fullWarning->ActiveSelf() != near) fullWarning->SetActive(near);
+    const std::string text = full ? FULL_TEXT : ALMOST_FULL_TEXT;
+    if (fullWarningText && fullWarningText->GetText() != text)
+        view_builder::SetCaptionText(fullWarningText, text);
+}
+
 void Game2GameView::StartWash() {
+    if (fullWarning) fullWarning->SetActive(false);
     for (engine::Button* b : detergentButtonList)
         if (b) b->gameObject().SetActive(false);
     if (washButton) washButton->gameObject().SetActive(false);

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Button;
+class Label;
 class Texture2D;
 class UIImage;
 }  // namespace engine
@@ -28,6 +29,13 @@ class Game2GameView : public GameViewBase {
     std::function<void(int)> callbackDownDetergent;
     std::function<void(int)> callbackUpDetergent;
     std::function<void()> callbackStartWash;
+    // Tells the player the tub takes little more (and then nothing more):
+    // shown above the buttons from `FULL_WARNING_SHARE` of the drop cap on.
+    engine::GameObject* fullWarning = nullptr;
+    engine::Label* fullWarningText = nullptr;
+    static constexpr float FULL_WARNING_SHARE = 0.8f;
+    static constexpr const char* ALMOST_FULL_TEXT = "Almost full: pour with care!";
+    static constexpr const char* FULL_TEXT = "The tub is full: time to wash!";
 
     // Hides the view and keeps the callbacks (in place of the base Init).
     void Init(std::function<void(int)> down, std::function<void(int)> up,
@@ -38,6 +46,8 @@ class Game2GameView : public GameViewBase {
     void SetEnableWashButton(bool enable);
     void SetEnableDetergentButtons(bool enable);
     void SetEnableDetergentButton(int index, bool enable);
+    // The warning for `made` drops of a cap of `cap` (hidden well below it).
+    void SetFillWarning(int made, int cap);
     // The buttons go away when the wash begins.
     void StartWash();
 

@@ -8,14 +8,14 @@
 
 namespace {
 
-// Spout and bottle used by each used slot, by number of used slots. With one
-// detergent the liquid comes from the middle spout while bottle 0 is shown.
+// Spout and bottle used by each used slot, by number of used slots. A bottle
+// always hangs over the spout it pours from (one detergent: the middle one).
 struct SlotPlaces {
     int spouts[InjectionDetergentObject::SLOTS];
     int bottles[InjectionDetergentObject::SLOTS];
 };
 constexpr SlotPlaces PLACES[] = {
-    {{1, 0, 0}, {0, 0, 0}},
+    {{1, 0, 0}, {1, 0, 0}},
     {{0, 2, 0}, {0, 2, 0}},
     {{0, 1, 2}, {0, 1, 2}},
 };

@@ -47,8 +47,6 @@ class Game4AutoPlay : public AutoPlayStrategy {
     std::string Grade() const override { return grade; }
 
   private:
-    // How far off a hand's aim is, in bend units (the spread of the error).
-    static constexpr float AIM_ERROR = 0.75f;
     static constexpr float SLIDE_STEP = 9.0f;  // pixels per frame
     static constexpr int SETTLE_FRAMES = 24;
 
@@ -60,7 +58,7 @@ class Game4AutoPlay : public AutoPlayStrategy {
     static float AimError() {
         float sum = 0.0f;
         for (int i = 0; i < 4; ++i) sum += engine::Random::Range(-1.0f, 1.0f);
-        return sum * 0.5f * AIM_ERROR;
+        return sum * 0.5f * game4_planner::HAND_AIM_SPREAD;
     }
 
     void Aim(const Game4GameController& controller) {

@@ -48,6 +48,8 @@ class Game4GameController : public engine::Component {
     void Hide();
     void Setup(int obstacleType);
     void StartGame(std::function<void(bool)> callback);
+    // Hides every guide line (the course is over and the result is shown).
+    void HideGuides() { ShowOnlyCurve(-1); }
 
     int CurveCount() const { return static_cast<int>(curveLineList.size()); }
     BezierCurveLine* CurrentCurve() const;

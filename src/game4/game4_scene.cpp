@@ -81,6 +81,7 @@ engine::Sequence Game4Scene::ResultSequence() {
     co_await engine::WaitSeconds(RESULT_WAIT);
     auto shown = [this] {
         gameView->Hide();
+        if (gameController) gameController->HideGuides();
         resultView->Show(evaluation);
     };
     if (evaluationEffect)

@@ -25,6 +25,7 @@
 #include "minigame/effect_factory.h"
 #include "minigame/evaluation_effect_controller.h"
 #include "minigame/view_builder.h"
+#include "minigame/width_fit_camera.h"
 #include "ui/ui_factory.h"
 
 using namespace ui_factory;
@@ -44,6 +45,10 @@ engine::GameObject* BuildLawn() {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = 60.0f;
     camera->backgroundColor = palette::Sky;
+    // A gate's row of obstacles reaches about 2.7 either side of the throw
+    // (the tops of the outer ones nearer the camera), about 7.8 in front of
+    // the camera at its stop: keep all of it in view on every phone.
+    cameraObject->AddComponent<WidthFitCamera>()->minHalfWidthTan = 3.1f / 7.8f;
 
     engine::GameObject* sun = engine::CreateGameObject("Sun");
     sun->transform.SetEulerAngles({55.0f, -35.0f, 0.0f});
@@ -55,16 +60,19 @@ engine::GameObject* BuildLawn() {
                nullptr);
     // Seen from above in full sun the lawn needs a darker tint to keep its blades.
     auto grass = Lit("Textures/Environment/grass", {0.72f, 0.78f, 0.72f});
-    grass->SetTextureScale("_MainTex", {14.0f, 21.0f});
+    // One grass tile per 4.3 units; the lawn runs far enough that even the
+    // widest view of a tall phone meets no edge of it.
+    constexpr glm::vec2 LAWN{80.0f, 160.0f};
+    grass->SetTextureScale("_MainTex", LAWN / 4.3f);
     if (auto lawn = Picture("Textures/Environment/grass"))
         lawn->wrapMode = engine::TextureWrapMode::Repeat;  // the lawn repeats the tile
     engine::GameObject* ground =
-        MeshObject("Ground", engine::MeshPrimitives::Plane(60.0f, 90.0f, 1, 1), grass,
-                   {0.0f, 0.0f, 30.0f}, nullptr);
+        MeshObject("Ground", engine::MeshPrimitives::Plane(LAWN.x, LAWN.y, 1, 1), grass,
+                   {0.0f, 0.0f, LAWN.y * 0.5f - 15.0f}, nullptr);
     ground->tag = std::string(engine::Tag::GROUND);
     // The knocked-away hanger lands on the lawn.
     auto* floor = ground->AddComponent<engine::BoxCollider>();
-    floor->size = {60.0f, 0.2f, 90.0f};
+    floor->size = {LAWN.x, 0.2f, LAWN.y};
     floor->center = {0.0f, -0.1f, 0.0f};
 
     // A low hedge along both sides of the lawn frames the play area.
@@ -162,15 +170,14 @@ void BuildGame4Scene(engine::Scene&) {
     engine::GameObject* next =
         &Rect(resultRoot, "NextGame", {0.5f, 0.36f}, {0, 0}, {900, 360})->gameObject();
     Image(next, "Label", "Textures/UI/button_label_next", {0.5f, 0.5f}, {0, 40}, {480, 200});
-    Text(next, "Tap", "Tap to continue", 52.0f, palette::Ink, {0.5f, 0.5f}, {0, -110}, {900, 100});
+    view_builder::Caption(next, "Tap", "Tap to continue", 52.0f, {0.5f, 0.5f}, {0, -110});
     engine::GameObject* retry =
         &Rect(resultRoot, "Retry", {0.5f, 0.36f}, {0, 0}, {900, 460})->gameObject();
     Image(retry, "Backdrop", "Textures/UI/panel_dark", {0.5f, 0.5f}, {0, 175}, {900, 130});
     Text(retry, "Why", "The hanger hit an obstacle!", 50.0f, palette::White, {0.5f, 0.5f}, {0, 175},
          {880, 100});
     Image(retry, "Label", "Textures/UI/button_label_retry", {0.5f, 0.5f}, {0, 0}, {480, 200});
-    Text(retry, "Tap", "Tap to try again", 52.0f, palette::Ink, {0.5f, 0.5f}, {0, -150},
-         {900, 100});
+    view_builder::Caption(retry, "Tap", "Tap to try again", 52.0f, {0.5f, 0.5f}, {0, -150});
     resultView->nextGameButton = next;
     resultView->retryButton = retry;
     view_builder::AddOptionButton(resultView, canvas);

@@ -99,6 +99,17 @@ float ClearanceOf(const BezierCurveLine& curve, const std::vector<Footprint>& sh
     return room;
 }
 
+// The density of the sum of four uniform draws in [-1, 1] at s (Irwin-Hall).
+float SumOfFourDensity(float s) {
+    const float t = (s + 4.0f) * 0.5f;  // the sum of four draws in [0, 1]
+    if (t <= 0.0f || t >= 4.0f) return 0.0f;
+    static constexpr float BINOMIAL[] = {1.0f, 4.0f, 6.0f, 4.0f, 1.0f};
+    float f = 0.0f;
+    for (int k = 0; k <= 3 && k < t; ++k)
+        f += (k % 2 ? -1.0f : 1.0f) * BINOMIAL[k] * std::pow(t - static_cast<float>(k), 3.0f);
+    return f / 6.0f * 0.5f;
+}
+
 }  // namespace
 
 float Clearance(const Game4GameController& controller, float bend) {
@@ -125,6 +136,25 @@ Plan ChooseBend(const Game4GameController& controller) {
         if (better) best = {bend, room};
     }
     return best;
+}
+
+float PassChance(const Game4GameController& controller) {
+    const BezierCurveLine* curve = controller.CurrentCurve();
+    const int index = controller.currentIndex;
+    if (!curve || index >= static_cast<int>(controller.throwAreaList.size())) return 0.0f;
+    const float half = controller.throwAreaList[static_cast<size_t>(index)] * 0.5f;
+    const float aim = ChooseBend(controller).bend;
+    const auto shapes = Obstacles(controller);
+    const float reach = HangerReach(controller);
+    constexpr int STEPS = 160;  // over the sum's range [-4, 4]
+    float chance = 0.0f;
+    for (int k = 0; k < STEPS; ++k) {
+        const float s = -4.0f + 8.0f * (static_cast<float>(k) + 0.5f) / STEPS;
+        const float bend = std::clamp(aim + s * 0.5f * HAND_AIM_SPREAD, -half, half);
+        if (ClearanceOf(*curve, shapes, reach, bend) > 0.0f)
+            chance += SumOfFourDensity(s) * 8.0f / STEPS;
+    }
+    return std::min(chance, 1.0f);
 }
 
 }  // namespace game4_planner

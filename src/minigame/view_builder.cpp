@@ -33,9 +33,38 @@ void LayOutStartPanel(engine::GameObject* root, const StartPanel& panel) {
         part->gameObject().GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
 }
 
+engine::Label* Caption(engine::GameObject* parent, const std::string& name, const std::string& text,
+                       float fontSize, glm::vec2 anchor, glm::vec2 at) {
+    engine::GameObject* holder = &Rect(parent, name, anchor, at, {0, 0})->gameObject();
+    engine::UIImage* pill =
+        Image(holder, "CaptionBackdrop", "Textures/UI/panel_dark", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    engine::Label* label =
+        Text(holder, "Text", "", fontSize, palette::White, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    label->wordWrap = false;
+    for (engine::Component* part :
+         {static_cast<engine::Component*>(pill), static_cast<engine::Component*>(label)})
+        part->gameObject().GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+    SetCaptionText(label, text);
+    return label;
+}
+
+void SetCaptionText(engine::Label* caption, const std::string& text) {
+    caption->SetText(text);
+    // The pill hugs the text, with room either side (the text's width when
+    // the font can't be measured: about half an em per letter).
+    const float size = caption->fontSize;
+    float width = caption->PreferredWidth();
+    if (width <= 0.0f) width = 0.55f * size * static_cast<float>(text.size());
+    caption->rectTransform()->sizeDelta = {width + size, size * 1.5f};
+    engine::Transform* holder = caption->transform().GetParent();
+    for (int i = 0; holder && i < holder->ChildCount(); ++i)
+        if (auto* pill = holder->GetChild(i)->gameObject().GetComponent<engine::UIImage>())
+            pill->rectTransform()->sizeDelta = {width + 2.0f * size, size * 2.0f};
+}
+
 void LayOutHandAndTap(engine::GameObject* root, float handY, float tapY) {
     Image(root, "Hand", "Textures/UI/guide_hand", {0.5f, handY}, {0, 0}, {200, 200});
-    Text(root, "Tap", "Tap to start", 56.0f, palette::Ink, {0.5f, tapY}, {0, 0}, {900, 100});
+    Caption(root, "Tap", "Tap to start", 56.0f, {0.5f, tapY}, {0, 0});
 }
 
 }  // namespace view_builder

@@ -61,6 +61,15 @@ engine::Label* LevelText(engine::GameObject* root, float fontSize = 76.0f, glm::
 // Lays out `panel` on `root`: backdrop, title (on one line) and instruction.
 void LayOutStartPanel(engine::GameObject* root, const StartPanel& panel);
 
+// A one-line caption in white on a translucent dark pill that fits the text,
+// readable over whatever the scene shows behind it. `at` is the caption's
+// centre relative to `anchor` of `parent`.
+engine::Label* Caption(engine::GameObject* parent, const std::string& name, const std::string& text,
+                       float fontSize, glm::vec2 anchor, glm::vec2 at);
+
+// Changes a caption's text and fits its pill to it.
+void SetCaptionText(engine::Label* caption, const std::string& text);
+
 // The guiding hand at `handY` and "Tap to start" at `tapY` (shares of the
 // screen's height), below a start panel.
 void LayOutHandAndTap(engine::GameObject* root, float handY, float tapY);

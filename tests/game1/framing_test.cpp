@@ -32,7 +32,7 @@ class FramingTest : public Game1PlayFixture, public ::testing::WithParamInterfac
     }
 };
 
-TEST_P(FramingTest, GarmentsFlyBelowTheHudAndPeakInsideTheScreen) {
+TEST_P(FramingTest, GarmentsFlyWhollyOnScreenBelowTheHud) {
     const ScreenShape& shape = GetParam();
     StartPlay(shape.width, shape.height);
     const float hud = HudBottom();
@@ -54,22 +54,25 @@ TEST_P(FramingTest, GarmentsFlyBelowTheHudAndPeakInsideTheScreen) {
                                                           {landing, 0.0f, 0.0f});
         PlaceBasket(landing > 0 ? -2.3f : 2.3f);  // let it fly its whole arc
         engine::Ref<engine::GameObject> garment = g;
-        float highest = -1e9f;
-        engine::Rect atTop;
-        float worstTop = -1e9f;
+        float worstTop = -1e9f, worstLeft = 1e9f, worstRight = -1e9f;
+        bool first = true;
         while (garment) {
             const engine::Rect box = ScreenBox(*Picture(g));
             worstTop = std::max(worstTop, box.YMax());
-            if (g->transform.GetPosition().y > highest) {
-                highest = g->transform.GetPosition().y;
-                atTop = box;
+            worstLeft = std::min(worstLeft, box.x);
+            worstRight = std::max(worstRight, box.XMax());
+            if (first) {  // from the very first frame it shows
+                EXPECT_GE(box.x, 0.0f) << "garment " << n << " enters past the left edge";
+                EXPECT_LE(box.XMax(), static_cast<float>(shape.width))
+                    << "garment " << n << " enters past the right edge";
+                first = false;
             }
             Step();
         }
         EXPECT_LE(worstTop, hud) << "garment " << n << " passes behind the HUD";
-        EXPECT_GE(atTop.x, 0.0f) << "garment " << n << " peaks past the left edge";
-        EXPECT_LE(atTop.XMax(), static_cast<float>(shape.width))
-            << "garment " << n << " peaks past the right edge";
+        EXPECT_GE(worstLeft, 0.0f) << "garment " << n << " flies past the left edge";
+        EXPECT_LE(worstRight, static_cast<float>(shape.width))
+            << "garment " << n << " flies past the right edge";
     }
 }
 
@@ -111,7 +114,9 @@ TEST_P(FramingTest, ViewHoldsStillFromTheStartScreenIntoPlay) {
 INSTANTIATE_TEST_SUITE_P(Screens, FramingTest,
                          ::testing::Values(ScreenShape{"DesktopWindow540x960", 540, 960},
                                            ScreenShape{"Phone19_5by9_443x960", 443, 960},
-                                           ScreenShape{"Phone19_5by9_540x1170", 540, 1170}),
+                                           ScreenShape{"Phone19_5by9_540x1170", 540, 1170},
+                                           ScreenShape{"Phone19_5by9_1080x2400", 1080, 2400},
+                                           ScreenShape{"Tablet3by4_768x1024", 768, 1024}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

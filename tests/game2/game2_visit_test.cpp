@@ -120,6 +120,41 @@ TEST_F(Game2VisitTest, WholeVisitFromPouringToResult) {
     EXPECT_EQ(record.level, 6);
 }
 
+// The player is told before the buttons lock at the drop cap, and when they have.
+TEST_F(Game2VisitTest, WarnsAsTheTubNearsItsDropCap) {
+    Enter(3);
+    pour->maxLiquidNum = 40;
+    StartMixing();
+    Game2GameView& view = *scene->gameView;
+    ASSERT_NE(view.fullWarning, nullptr);
+    EXPECT_FALSE(view.fullWarning->ActiveInHierarchy());
+    engine::ScriptedPointer::Press(ButtonAt(0));
+    while (pour->liquidNum < 30) {
+        EXPECT_FALSE(view.fullWarning->ActiveInHierarchy()) << pour->liquidNum << " drops";
+        Step();
+    }
+    Step(6);  // 32 and more of 40: the warning shows while the buttons still pour
+    ASSERT_LT(pour->liquidNum, 40);
+    EXPECT_TRUE(view.fullWarning->ActiveInHierarchy());
+    EXPECT_EQ(view.fullWarningText->GetText(), Game2GameView::ALMOST_FULL_TEXT);
+    EXPECT_TRUE(view.detergentButtonList[0]->IsEnabled());
+    StepSeconds(1.0f);
+    engine::ScriptedPointer::Release(ButtonAt(0));
+    Step();
+    ASSERT_TRUE(pour->IsInjectionMax());
+    EXPECT_FALSE(view.detergentButtonList[0]->IsEnabled());
+    EXPECT_TRUE(view.fullWarning->ActiveInHierarchy());
+    EXPECT_EQ(view.fullWarningText->GetText(), Game2GameView::FULL_TEXT);
+    // The pill still holds the longer line.
+    const engine::Rect text = view.fullWarningText->rectTransform()->GetScreenRect();
+    const engine::Rect pill = view.fullWarning->transform.GetChild(0)
+                                  ->gameObject()
+                                  .GetComponent<engine::RectTransform>()
+                                  ->GetScreenRect();
+    EXPECT_GE(text.x, pill.x);
+    EXPECT_LE(text.XMax(), pill.XMax());
+}
+
 TEST_F(Game2VisitTest, ReleasingOneButtonStopsTheSharedPourSound) {
     Enter(3);
     StartMixing();

@@ -62,7 +62,7 @@ TEST_F(InjectionTest, SpoutsAndBottlesFollowTheNumberOfDetergents) {
     struct Case {
         int stage;
         std::vector<int> spouts, bottles;
-    } cases[] = {{1, {1}, {0}}, {3, {0, 2}, {0, 2}}, {7, {0, 1, 2}, {0, 1, 2}}};
+    } cases[] = {{1, {1}, {1}}, {3, {0, 2}, {0, 2}}, {7, {0, 1, 2}, {0, 1, 2}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         TearDown();
@@ -73,6 +73,10 @@ TEST_F(InjectionTest, SpoutsAndBottlesFollowTheNumberOfDetergents) {
             EXPECT_EQ(pour->startPositionList[i], pour->injectionStartPositionList[c.spouts[i]]);
             EXPECT_EQ(pour->currentBottleList[i], pour->bottleList[c.bottles[i]]);
             EXPECT_EQ(pour->currentBottleModelList[i], pour->bottleModelList[c.bottles[i]]);
+            // The bottle hangs right over the liquid it pours.
+            EXPECT_FLOAT_EQ(pour->currentBottleList[i]->transform.GetPosition().x,
+                            pour->startPositionList[i]->GetPosition().x)
+                << "slot " << i;
         }
         // Holding every used button never shows a bottle that is not the slot's.
         for (int i = 0; i < pour->detergentNum; ++i) pour->SetInjection(i, true);

@@ -21,6 +21,11 @@ using SceneStatus = Game4Scene::GameStatus;
 class Game4VisitTest : public Game4Fixture {
   protected:
     bool ResultShown() { return scene->resultView->root->ActiveSelf(); }
+    // No guide line is left drawn under the result screen.
+    void ExpectNoGuideShown() {
+        for (BezierCurveLine* curve : Course().curveLineList)
+            EXPECT_FALSE(curve->gameObject().ActiveSelf()) << curve->gameObject().name;
+    }
     // Plays every throw with the bend that passes the obstacles.
     void PlayToWin() {
         while (Course().currentStatus == Game4GameController::GameStatus::Main) {
@@ -86,6 +91,7 @@ TEST_F(Game4VisitTest, WonVisitRecordsTheClearAndMovesOn) {
     EXPECT_TRUE(SoundManager::Instance()->WasPlayed<template_::SEContainer>("04_cheer"));
     StepSeconds(0.1f);
     ASSERT_TRUE(ResultShown());
+    ExpectNoGuideShown();
     EXPECT_FALSE(scene->gameView->root->ActiveSelf());
     EXPECT_TRUE(scene->resultView->nextGameButton->ActiveSelf());
     EXPECT_FALSE(scene->resultView->retryButton->ActiveSelf());
@@ -108,6 +114,7 @@ TEST_F(Game4VisitTest, LostVisitRetriesTheSameStage) {
     EXPECT_EQ(scene->evaluation, EvaluationType::RankD);
     EXPECT_TRUE(SoundManager::Instance()->WasPlayed<template_::SEContainer>("06_hanger_miss"));
     ASSERT_TRUE(RunUntil([&] { return ResultShown(); }, 3.0f));
+    ExpectNoGuideShown();
     EXPECT_FALSE(SoundManager::Instance()->WasPlayed<template_::SEContainer>("04_cheer"));
     EXPECT_TRUE(scene->resultView->retryButton->ActiveSelf());
     EXPECT_FALSE(scene->resultView->nextGameButton->ActiveSelf());
