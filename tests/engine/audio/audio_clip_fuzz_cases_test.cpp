@@ -120,6 +120,7 @@ const DamagedCase kOggCases[] = {
     {"StbBadAlloc602", [] { return FoundCase("stb_bad_alloc_602"); }, 0},
     {"StbBadAlloc1261", [] { return FoundCase("stb_bad_alloc_1261"); }, 0},
     {"StbBadAlloc1379", [] { return FoundCase("stb_bad_alloc_1379"); }, 0},
+    {"StbDoubleFree1855", [] { return FoundCase("stb_double_free_1855"); }, 0},
     {"StbOutOfMemory2610", [] { return FoundCase("stb_oom_2610"); }, 0},
     {"StbLeak2067", [] { return FoundCase("stb_leak_2067"); }, 0},
     {"VorbisSetUpFails8636", [] { return FoundCase("vorbis_fpe_8636"); }, 0},
