@@ -117,6 +117,18 @@ void BM_MixFrameMusicDecodedWhole(benchmark::State& s) {
 BENCHMARK(BM_MixFrameMusicStreamed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixFrameMusicDecodedWhole)->Unit(benchmark::kMicrosecond);
 
+// The whole title music decoded into memory, as a resident clip is: the
+// decoder's own speed.
+void BM_DecodeMusicWhole(benchmark::State& state) {
+    auto bytes = MusicFile(state);
+    if (!bytes) return;
+    for (auto _ : state) {
+        auto clip = AudioClip::Decode("BGM_001", *bytes);
+        benchmark::DoNotOptimize(clip ? clip->Frames() : 0);
+    }
+}
+BENCHMARK(BM_DecodeMusicWhole)->Unit(benchmark::kMillisecond);
+
 // What a first play costs in the frame it happens: the largest effect read
 // and decoded, and the music's first chunk with its decoder set up afresh
 // (a later play borrows the decoder back and only seeks to the start).

@@ -46,6 +46,7 @@ washday_web_library(PkgConfig::BULLET ARCHIVES BulletDynamics BulletCollision Li
   INCLUDES "${_inc}/bullet")
 washday_web_library(PkgConfig::UTF8PROC ARCHIVES utf8proc INCLUDES "${_inc}" DEFINES UTF8PROC_STATIC)
 washday_web_library(PkgConfig::STB ARCHIVES stb INCLUDES "${_inc}/stb")
+washday_web_library(PkgConfig::VORBISFILE ARCHIVES vorbisfile vorbis ogg INCLUDES "${_inc}")
 # Header-only.
 washday_web_library(nlohmann_json::nlohmann_json INCLUDES "${_inc}")
 washday_web_library(Boost::headers INCLUDES "${_inc}")

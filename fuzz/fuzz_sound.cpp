@@ -1,4 +1,4 @@
-// Sound file bytes: WAV through SDL, Ogg Vorbis through stb_vorbis.
+// Sound file bytes decoded whole: WAV through SDL, Ogg Vorbis through libvorbisfile.
 #include <cstddef>
 #include <cstdint>
 

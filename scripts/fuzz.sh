@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET=${1:-10}
 shift || true
 ALL=(fuzz_stage_csv fuzz_record_json fuzz_rich_text fuzz_crypto fuzz_date fuzz_obj
-     fuzz_picture fuzz_sound fuzz_store)
+     fuzz_picture fuzz_sound fuzz_ogg_stream fuzz_store)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -gt 0 ] || TARGETS=("${ALL[@]}")
 
@@ -22,12 +22,22 @@ need=()
 command -v clang++ >/dev/null || need+=(clang)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
   need+=(libclang-rt-14-dev)
+command -v dpkg-source >/dev/null || need+=(dpkg-dev)  # unpacks the decoder's sources
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
   $SUDO apt-get update -q && $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"
 fi
 
-cmake --preset fuzz >/dev/null
+# The Ogg Vorbis decoder is compiled from Debian's sources (the versions the
+# browser build pins) into the fuzz build, so coverage reaches inside it.
+SRC=$PWD/build/fuzz-deps/src APT=$PWD/build/fuzz-deps/apt
+mkdir -p "$SRC"
+log() { echo "fuzz: $*" >&2; }
+source scripts/debian-source.sh
+fetch libogg 1.3.5-3 >/dev/null
+fetch libvorbis 1.3.7-1 >/dev/null
+
+cmake --preset fuzz -DWASHDAY_VORBIS_SOURCES="$SRC" >/dev/null
 cmake --build --preset fuzz -j4 --target "${TARGETS[@]}"
 
 # Seeds: the game's own files of each kind.
@@ -51,9 +61,14 @@ seed() {
     fuzz_picture)
       find build/*/assets -name '*.png' -size -64k 2>/dev/null | head -4 |
         while read -r f; do cp "$f" "$dir/"; done ;;
-    fuzz_sound)
-      find build/*/assets \( -name '*.wav' -o -name '*.ogg' \) -size -64k 2>/dev/null | head -4 |
-        while read -r f; do cp "$f" "$dir/"; done ;;
+    fuzz_sound|fuzz_ogg_stream)
+      # Every Ogg the game and its audio tests have (the music too: runs read
+      # its first 64 KB, see below), and for whole decodes the small WAVs.
+      find build/*/assets build/*/test_data/audio -name '*.ogg' 2>/dev/null |
+        while read -r f; do cp "$f" "$dir/"; done
+      [ "$target" = fuzz_ogg_stream ] ||
+        find build/*/assets -name '*.wav' -size -64k 2>/dev/null | head -4 |
+          while read -r f; do cp "$f" "$dir/"; done ;;
     fuzz_store)
       local tmp; tmp=$(mktemp -d)
       if [ -x build/release/src/washday ]; then
@@ -69,7 +84,10 @@ for target in "${TARGETS[@]}"; do
   mkdir -p "build/fuzz/crashes/$target"
   log=build/fuzz/$target.log
   status=0
-  ASAN_OPTIONS=detect_leaks=1 "build/fuzz/fuzz/$target" "build/fuzz/corpus/$target" \
+  # Sound files are cut to 64 KB: a few seconds of the music, decoded at every run.
+  extra=()
+  case $target in fuzz_sound|fuzz_ogg_stream) extra=(-max_len=65536) ;; esac
+  ASAN_OPTIONS=detect_leaks=1 "build/fuzz/fuzz/$target" "build/fuzz/corpus/$target" "${extra[@]}" \
     -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=1 -rss_limit_mb=2048 \
     -artifact_prefix="build/fuzz/crashes/$target/" >"$log" 2>&1 || status=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links, once, into a cache folder:
-# SDL2, Bullet, SQLite, FreeType, utf8proc and OpenSSL's libcrypto from their
+# SDL2, Bullet, SQLite, FreeType, utf8proc, OpenSSL's libcrypto and the Ogg
+# Vorbis decoder (libogg, libvorbis, libvorbisfile) from their
 # Debian source packages (the versions pinned below, Debian's patches applied),
 # compiled to WebAssembly with emscripten; the header-only libraries (glm,
 # nlohmann_json, Boost, fmt, stb, tweeny) are linked in from their Debian -dev
@@ -42,60 +43,15 @@ PINS=(
   "freetype 2.12.1+dfsg-5+deb12u4 build_freetype"
   "utf8proc 2.8.0-1 build_utf8proc"
   "openssl 3.0.20-1~deb12u2 build_openssl"
+  "libvorbis 1.3.7-1 build_vorbis"
 )
+# Sources that another library's build step compiles (libvorbis's takes libogg).
+SOURCES_ONLY=("libogg 1.3.5-3")
 
 log() { echo "web-deps: $*" >&2; }
 
-# apt-get with a source list of our own: deb-src lines for the suites this
-# machine installs from, so the system's own lists stay as they are.
-apt_src() {
-  apt-get -o Dir::Etc::SourceParts="$APT/parts" -o Dir::Etc::SourceList=/dev/null \
-    -o Dir::State::Lists="$APT/lists" -o Dir::Cache="$APT/cache" "$@"
-}
-
-prepare_apt() {
-  [ -f "$APT/lists.done" ] && return
-  mkdir -p "$APT/parts" "$APT/lists/partial" "$APT/cache/archives/partial"
-  local found=0
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    sed -e 's/^Types:.*/Types: deb-src/' "$f" > "$APT/parts/$(basename "$f")"
-    found=1
-  done
-  if [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list; then
-    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > "$APT/parts/web-src.list"
-    found=1
-  fi
-  [ "$found" = 1 ] || { log "no apt sources found under /etc/apt"; exit 1; }
-  log "reading the Debian source package lists"
-  apt_src update -q >/dev/null
-  touch "$APT/lists.done"
-}
-
-# Fetches and unpacks one source package into $SRC/<pkg>; prints the folder.
-# The pinned version when the archive still offers it, else the current one.
-fetch() {
-  local pkg="$1" version="$2" dir="$SRC/$1"
-  if [ -f "$dir/.version" ] && [ "$(cat "$dir/.version")" = "$version" ]; then
-    echo "$dir"
-    return
-  fi
-  prepare_apt
-  rm -rf "$dir" "$SRC/$pkg.dl"
-  mkdir -p "$SRC/$pkg.dl"
-  (
-    cd "$SRC/$pkg.dl"
-    if ! apt_src source -q --download-only "$pkg=$version" >/dev/null 2>&1; then
-      log "$pkg $version is no longer offered; taking the archive's current version"
-      apt_src source -q --download-only "$pkg" >/dev/null
-    fi
-    dpkg-source --no-check -x ./*.dsc "$dir" >/dev/null
-  )
-  rm -f "$SRC/$pkg"_*.orig*
-  echo "$version" > "$dir/.version"
-  rm -rf "$SRC/$pkg.dl"
-  echo "$dir"
-}
+# Debian source packages: apt_src, prepare_apt and fetch (into $SRC, lists in $APT).
+source scripts/debian-source.sh
 
 built() { [ -f "$STAMPS/$1-$2$VARIANT" ]; }
 mark() { touch "$STAMPS/$1-$2$VARIANT"; }
@@ -179,6 +135,18 @@ build_openssl() {
   cp -r "$dir/include/openssl" "$PREFIX/include/openssl"
 }
 
+# libogg and libvorbis (with libvorbisfile) through cmake/vorbis, the game's
+# own build of their sources (the fuzz build compiles the same files).
+build_vorbis() {
+  local dir; dir=$(fetch libvorbis "$1")
+  fetch libogg "${SOURCES_ONLY[0]#* }" >/dev/null
+  rm -rf "$dir/$BUILD"
+  emcmake cmake -S cmake/vorbis -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB[@]}" \
+    -DWASHDAY_VORBIS_SOURCES="$SRC" >/dev/null
+  cmake --build "$dir/$BUILD" -j"$JOBS" >/dev/null
+  cmake --install "$dir/$BUILD" >/dev/null
+}
+
 # stb's implementations, compiled once (Debian's libstb-dev holds the headers).
 build_stb() {
   local dir="$SRC/stb"
@@ -188,8 +156,6 @@ build_stb() {
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
-#undef STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
 EOF
   emcc $FLAGS -I/usr/include/stb -c "$dir/stb_impl.c" -o "$dir/stb_impl$VARIANT.o"
   rm -f "$PREFIX/lib/libstb.a"
@@ -226,6 +192,10 @@ link_headers
 for pin in "${PINS[@]}"; do
   read -r pkg version _ <<<"$pin"
   built "$pkg" "$version" || fetch "$pkg" "$version" >/dev/null
+done
+for pin in "${SOURCES_ONLY[@]}"; do
+  read -r pkg version <<<"$pin"
+  built libvorbis "1.3.7-1" || fetch "$pkg" "$version" >/dev/null
 done
 pids=() names=()
 for pin in "${PINS[@]}"; do

@@ -1,6 +1,6 @@
 #pragma once
 // Ogg Vorbis writer of the sound generator (libvorbis). The game decodes the
-// files with stb_vorbis; every file comes out the same on every build: the
+// files with libvorbisfile; every file comes out the same on every build: the
 // stream serial number is fixed and the encoder draws no randomness.
 #include <filesystem>
 

@@ -37,7 +37,7 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::span<c
 AudioClip::AudioClip(LazyTag, std::string assetPath) : name_(std::move(assetPath)), lazy_(true) {}
 
 AudioClip::~AudioClip() {
-    for (stb_vorbis* decoder : idleDecoders_) clip_decoding::CloseVorbis(decoder);
+    for (clip_decoding::VorbisDecoder* decoder : idleDecoders_) clip_decoding::CloseVorbis(decoder);
 }
 
 bool AudioClip::MakeBody(Body& body, const std::string& name, std::vector<uint8_t> bytes,
@@ -82,6 +82,10 @@ std::shared_ptr<AudioClip> AudioClip::Stream(std::string name, std::vector<uint8
     auto layout = clip_decoding::ReadOggLayout(oggBytes);
     if (!layout) {
         Log::Warning("Audio clip '" + name + "' can't be streamed: not Ogg Vorbis data");
+        return nullptr;
+    }
+    if (layout->frames == 0) {
+        Log::Warning("Audio clip '" + name + "' holds no samples");
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>(std::move(name), layout->sampleRate, layout->channels,
@@ -148,11 +152,11 @@ size_t AudioClip::MemoryBytes() const {
     return body_.samples.size() * sizeof(int16_t) + body_.encoded.size();
 }
 
-stb_vorbis* AudioClip::TakeDecoder() const {
+clip_decoding::VorbisDecoder* AudioClip::TakeDecoder() const {
     {
         std::lock_guard lock(decoderMutex_);
         if (!idleDecoders_.empty()) {
-            stb_vorbis* decoder = idleDecoders_.back();
+            clip_decoding::VorbisDecoder* decoder = idleDecoders_.back();
             idleDecoders_.pop_back();
             return decoder;
         }
@@ -160,7 +164,7 @@ stb_vorbis* AudioClip::TakeDecoder() const {
     return clip_decoding::OpenVorbis(Loaded().encoded);
 }
 
-void AudioClip::GiveBackDecoder(stb_vorbis* decoder) const {
+void AudioClip::GiveBackDecoder(clip_decoding::VorbisDecoder* decoder) const {
     if (!decoder) return;
     std::lock_guard lock(decoderMutex_);
     idleDecoders_.push_back(decoder);

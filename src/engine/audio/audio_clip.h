@@ -22,9 +22,11 @@
 #include <string_view>
 #include <vector>
 
-struct stb_vorbis;
-
 namespace engine {
+
+namespace clip_decoding {
+struct VorbisDecoder;
+}
 
 // Counts of sound work done in this process (every clip), for tests and tools.
 struct AudioDecodeCounts {
@@ -100,8 +102,8 @@ class AudioClip {
 
     // Streams borrow a decoder and give it back, so that a restart or the next
     // play reuses its set-up (the codebooks) instead of parsing it again.
-    stb_vorbis* TakeDecoder() const;
-    void GiveBackDecoder(stb_vorbis* decoder) const;
+    clip_decoding::VorbisDecoder* TakeDecoder() const;
+    void GiveBackDecoder(clip_decoding::VorbisDecoder* decoder) const;
 
     std::string name_;
     bool lazy_ = false;
@@ -109,7 +111,7 @@ class AudioClip {
     mutable std::atomic<bool> loaded_{false};
     mutable Body body_;
     mutable std::mutex decoderMutex_;
-    mutable std::vector<stb_vorbis*> idleDecoders_;
+    mutable std::vector<clip_decoding::VorbisDecoder*> idleDecoders_;
 };
 
 }  // namespace engine

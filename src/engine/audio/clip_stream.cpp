@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "engine/audio/clip_decoding.h"
 #include "engine/log/log.h"
-
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
 
 namespace engine {
 
@@ -49,22 +47,22 @@ void ClipStream::Refill(int64_t frame) {
         std::memmove(buffer_.data(), buffer_.data() + (frame - first_) * channels,
                      static_cast<size_t>(keep) * channels * sizeof(int16_t));
     } else if (decoderAt_ != frame && decoder_) {
-        if (frame == 0)
-            stb_vorbis_seek_start(decoder_);
-        else
-            stb_vorbis_seek(decoder_, static_cast<unsigned>(frame));
-        decoderAt_ = frame;
+        // A frame the data doesn't reach decodes nothing: silence, below.
+        decoderAt_ = clip_decoding::SeekVorbis(decoder_, frame) ? frame : -1;
     }
     first_ = frame;
     const int64_t want = std::min<int64_t>(CHUNK_FRAMES, total - frame);
     int64_t got = keep;
-    if (decoder_ && got < want) {
-        const int n = stb_vorbis_get_samples_short_interleaved(
-            decoder_, channels, buffer_.data() + got * channels,
-            static_cast<int>((want - got) * channels));
+    if (decoder_ && got < want && (keep > 0 || decoderAt_ == frame)) {
+        got += clip_decoding::ReadVorbis(decoder_, buffer_.data() + got * channels, want - got,
+                                         channels);
         clip_decoding::Tally().chunksDecoded.fetch_add(1, std::memory_order_relaxed);
-        got += std::max(n, 0);
         decoderAt_ = frame + got;
+    }
+    if (decoder_ && !warned_ && clip_decoding::IsBroken(decoder_)) {
+        warned_ = true;
+        Log::Warning("Audio clip '" + clip_->Name() + "' is damaged; it is silent from " +
+                     std::to_string(frame / std::max(clip_->SampleRate(), 1)) + " s on");
     }
     // A file shorter than its pages claim plays silence to its stated end.
     if (got < want) {

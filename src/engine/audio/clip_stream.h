@@ -48,8 +48,10 @@ class ClipStream {
     void Refill(int64_t frame);
 
     std::shared_ptr<const AudioClip> clip_;
-    stb_vorbis* decoder_ = nullptr;  // null for a resident clip or a file that won't decode
-    int64_t decoderAt_ = 0;          // the frame the decoder gives next
+    clip_decoding::VorbisDecoder* decoder_ =
+        nullptr;             // null for a resident clip or a file that won't decode
+    int64_t decoderAt_ = 0;  // the frame the decoder gives next
+    bool warned_ = false;    // that the file is damaged
     std::vector<int16_t> buffer_;
     int64_t first_ = 0;
     int64_t count_ = 0;
