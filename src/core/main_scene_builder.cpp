@@ -6,6 +6,7 @@
 #include "core/game_setting_asset.h"
 #include "core/game_variant.h"
 #include "core/main_scene.h"
+#include "core/save_recovery_notice.h"
 #include "core/saving_off_notice.h"
 #include "debug/debug_fps_counter.h"
 #include "engine/platform/fps_counter.h"
@@ -23,6 +24,7 @@ void BuildMainScene(engine::Scene&) {
     sound->AddComponent<SoundManager>();
     BuildScreenServices(&root->transform);
     root->AddComponent<SavingOffNotice>();
+    root->AddComponent<SaveRecoveryNotice>();
 
     // The frame-rate button and counter; development builds only show them.
     engine::GameObject* fps = engine::CreateGameObject("DebugFpsCounter", &root->transform);
