@@ -25,7 +25,8 @@ read_level() {
   python3 - "$1" <<'PY'
 import hmac, hashlib, json, sqlite3, sys
 key = hmac.new(b"Hq3vRw8Z", b"SaveData", hashlib.sha256).hexdigest()
-db = sqlite3.connect(f"file:{sys.argv[1]}/save.db?mode=ro", uri=True)
+# Opened as the game opens it: the log of a killed run is read in.
+db = sqlite3.connect(f"file:{sys.argv[1]}/save.db?mode=rw", uri=True)
 # Killed before the table's first commit: an empty store.
 if not db.execute("SELECT 1 FROM sqlite_schema WHERE name = 'kv'").fetchone():
     print("none"); sys.exit()

@@ -1,5 +1,7 @@
 #include "core/save_recovery_notice.h"
 
+#include <cstdlib>
+
 #include "engine/time/time.h"
 #include "ui/dialog_manager.h"
 
@@ -11,7 +13,11 @@ std::string SaveRecoveryNotice::Caption(const engine::SaveStore::Recovery& recov
 
 std::string SaveRecoveryNotice::Message(const engine::SaveStore::Recovery& recovery) {
     if (recovery.outcome == Outcome::Restored) return MESSAGE_RESTORED;
-    return std::string(MESSAGE_LOST) + recovery.keptAs.string() + ".";
+    std::string folder = recovery.keptAs.parent_path().string();
+    const char* home = std::getenv("HOME");
+    const std::string prefix = home && *home ? std::string(home) + "/" : std::string();
+    if (!prefix.empty() && folder.starts_with(prefix)) folder = "~/" + folder.substr(prefix.size());
+    return std::string(MESSAGE_LOST) + recovery.keptAs.filename().string() + " in " + folder + ".";
 }
 
 void SaveRecoveryNotice::Update() {

@@ -16,12 +16,12 @@ class SaveRecoveryNotice : public app_system::ComponentSingleton<SaveRecoveryNot
   public:
     static constexpr const char* CAPTION_RESTORED = "Progress restored";
     static constexpr const char* MESSAGE_RESTORED =
-        "The save file on this device was damaged. Your progress was restored from its last good "
-        "copy.";
+        "Your save file was damaged. Your progress was restored from its last good copy.";
     static constexpr const char* CAPTION_LOST = "Progress lost";
+    // Followed by where the damaged file is kept: its name, " in ", its
+    // folder (the home folder written "~") and ".".
     static constexpr const char* MESSAGE_LOST =
-        "The save file on this device was damaged and your progress could not be restored. The "
-        "damaged file was kept as ";
+        "Your save file was damaged and could not be restored. It is kept as ";
     static constexpr const char* BUTTON = "OK";
     // Seconds of real time between two retries of the store.
     static constexpr float RETRY_INTERVAL = 0.25f;

@@ -70,7 +70,8 @@ TEST_F(SaveRecoveryNoticeTest, ProgressThatCouldNotBeRestoredNamesWhereTheDamage
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->captionText->GetText(), SaveRecoveryNotice::CAPTION_LOST);
     const std::string message = notice->messageText->GetText();
-    EXPECT_NE(message.find((dataDir / "save.db.corrupt-").string()), std::string::npos) << message;
+    EXPECT_NE(message.find(" save.db.corrupt-"), std::string::npos) << message;
+    EXPECT_NE(message.find(" in " + dataDir.string() + "."), std::string::npos) << message;
     EXPECT_EQ(Level(), 1);
 }
 

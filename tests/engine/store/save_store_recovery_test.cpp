@@ -38,6 +38,8 @@ struct Damage {
     bool salvageable;
     // Whether SQLite reads it as an empty database (too short to be anything else).
     bool readsAsEmpty = false;
+
+    friend void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 };
 
 const Damage DAMAGES[] = {
