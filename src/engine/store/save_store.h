@@ -15,7 +15,8 @@
 // and a fresh store is filled from the last good copy plus whatever rows can
 // still be read from the damaged file (those are the newer). TakeRecovery then
 // tells what happened, once, so the game can tell the player. A store from
-// before the copy existed opens as ever and gets its copy at the first write.
+// before the copy existed opens as ever and gets its copy when it opens for
+// writing.
 // In a read-only folder a write-ahead log without its shared-memory file is
 // read from a private copy, so the newest saved values show.
 //
