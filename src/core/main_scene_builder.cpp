@@ -6,6 +6,7 @@
 #include "core/game_setting_asset.h"
 #include "core/game_variant.h"
 #include "core/main_scene.h"
+#include "core/save_recovery_notice.h"
 #include "core/saving_off_notice.h"
 #include "core/scene_registry.h"
 #include "sound/sound_manager.h"
@@ -22,6 +23,7 @@ void BuildMainScene(engine::Scene&) {
     sound->AddComponent<SoundManager>();
     BuildScreenServices(&root->transform);
     root->AddComponent<SavingOffNotice>();
+    root->AddComponent<SaveRecoveryNotice>();
 
     // What the layers above add (development builds: the frame-rate button).
     for (ResidentPart part : ResidentParts()) part(*root);

@@ -47,13 +47,14 @@ class FileStorageObject {
     // Writes the record's JSON under FileName. False (logged, and reported to
     // the save-failure listener) on a store error, and false while the store's
     // saving is off: the text then lives in memory only, so later loads this
-    // run still see it.
+    // run still see it. False without a report while the file is busy: the
+    // store writes the text at its next write or retry.
     bool Save() {
         try {
             auto& store = engine::SaveStore::Default();
-            store.Save(FileName, record_fields::ToJson(Self()).dump());
-            if (!store.IsSavingOff()) return true;
-            ReportSaveFailure();  // kept in memory only; the player is told
+            if (store.Save(FileName, record_fields::ToJson(Self()).dump())) return true;
+            if (!store.IsSavingOff()) return false;  // waits for a busy file
+            ReportSaveFailure();                     // kept in memory only; the player is told
             return false;
         } catch (const std::exception& e) {
             engine::Log::Error(e.what());

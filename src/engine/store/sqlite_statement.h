@@ -18,6 +18,13 @@ class UnreadableStoreError : public SaveStoreError {
     using SaveStoreError::SaveStoreError;
 };
 
+// The file is locked by another connection for longer than the store waits
+// (a backup tool or a file indexer reading it): worth trying again later.
+class BusyStoreError : public SaveStoreError {
+  public:
+    using SaveStoreError::SaveStoreError;
+};
+
 inline bool IsUnreadableCode(int rc) {
     const int primary = rc & 0xFF;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -27,6 +34,7 @@ inline bool IsUnreadableCode(int rc) {
     std::string message = "Save store: " + what + " failed: ";
     message += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (IsUnreadableCode(rc)) throw UnreadableStoreError(message);
+    if ((rc & 0xFF) == SQLITE_BUSY) throw BusyStoreError(message);
     throw SaveStoreError(message);
 }
 

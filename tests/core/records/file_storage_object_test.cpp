@@ -1,6 +1,7 @@
 #include "core/records/file_storage_object.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <regex>
@@ -10,6 +11,7 @@
 #include "core/records/master_stage_data.h"
 #include "core/records/option_data.h"
 #include "core/records/save_data.h"
+#include "core/records/save_failure.h"
 #include "engine/log/log.h"
 #include "records_test_support.h"
 
@@ -251,6 +253,48 @@ TEST_F(RecordTest, CorruptSaveFileStartsAFreshStore) {
     EXPECT_TRUE(OptionData().Load());
     EXPECT_EQ(log.Count(LogType::Error), 1);
     EXPECT_TRUE(log.Contains(LogType::Error, "started a fresh store"));
+}
+
+TEST_F(RecordTest, ABusySaveFileDelaysTheSaveWithoutReportingAFailure) {
+    SaveData save;
+    save.level = 5;
+    ASSERT_TRUE(save.Save());
+    int failures = 0;
+    template_::SetSaveFailureListener([&] { ++failures; });
+    // A backup tool holds the file's write lock for a moment.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "save.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    save.level = 6;
+    EXPECT_FALSE(save.Save()) << "not on disk yet";
+    EXPECT_FALSE(SaveStore::Default().IsSavingOff());
+    SaveData loaded;
+    EXPECT_TRUE(loaded.Load());
+    EXPECT_EQ(loaded.level, 6);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    SaveStore::Default().Retry();
+    template_::SetSaveFailureListener({});
+    EXPECT_EQ(failures, 0);
+    SaveStore::SetDataDir(dir_);  // a new run reads the file
+    EXPECT_TRUE(loaded.Load());
+    EXPECT_EQ(loaded.level, 6);
+}
+
+TEST_F(RecordTest, ADamagedSaveFileGivesTheProgressBack) {
+    SaveData save;
+    save.level = 42;
+    save.gameType = 3;
+    ASSERT_TRUE(save.Save());
+    SaveStore::Default().Close();
+    std::filesystem::resize_file(dir_ / "save.db", 100);
+    SaveStore::SetDataDir(dir_);
+    LogCapture log;
+    SaveData loaded;
+    EXPECT_TRUE(loaded.Load());
+    EXPECT_EQ(loaded.level, 42);
+    EXPECT_EQ(loaded.gameType, 3);
+    EXPECT_TRUE(SaveStore::Default().TakeRecovery());
 }
 
 TEST(JsonUtilTest, SerializesDeclaredFieldsAndReportsBrokenText) {

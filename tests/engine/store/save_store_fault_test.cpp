@@ -1,7 +1,10 @@
 // The store when the disk misbehaves: a folder or file that can't be written, a
-// full disk, a second copy of the game, a damaged header, a foreign database.
+// full disk, a second copy of the game, another program holding the file for a
+// moment, a damaged header, a foreign database, a link as the lock file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,6 +231,135 @@ TEST_F(SaveStoreFaultTest, ForeignDatabaseIsMovedAsideUntouched) {
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(ReadFile(copies[0]), original);
     EXPECT_TRUE(log.Contains(LogType::Error, "another program"));
+}
+
+// Another program's connection to save.db (a backup tool, an indexer).
+class OtherProgram {
+  public:
+    explicit OtherProgram(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    }
+    ~OtherProgram() { sqlite3_close(db_); }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+    // Holds the file's write lock until Release.
+    void Hold() {
+        ASSERT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    void Release() { ASSERT_EQ(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK); }
+    std::string Level() {
+        std::string level = "none";
+        sqlite3_exec(
+            db_, "SELECT value FROM kv WHERE key = 'level'",
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) = values[0];
+                return 0;
+            },
+            &level, nullptr);
+        return level;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(SaveStoreFaultTest, AFileHeldForAMomentByAnotherProgramKeepsSavingOn) {
+    SaveLevel42();
+    SaveStore store(dir_);
+    EXPECT_EQ(store.Load("level"), "42");
+    OtherProgram other(dir_ / "save.db");
+    other.Hold();
+    {
+        LogCapture log;
+        EXPECT_FALSE(store.Save("level", "43"));
+        EXPECT_FALSE(store.IsSavingOff());
+        EXPECT_TRUE(store.HasWaitingSaves());
+        EXPECT_EQ(store.Load("level"), "43");
+        store.Retry();  // still held: waits on
+        EXPECT_TRUE(store.HasWaitingSaves());
+        EXPECT_EQ(log.Count(LogType::Error), 0);
+        EXPECT_EQ(log.Count(LogType::Warning), 1);
+    }
+    other.Release();
+    store.Retry();
+    EXPECT_FALSE(store.HasWaitingSaves());
+    EXPECT_EQ(other.Level(), "43");
+
+    // Held again: this time the next save writes both.
+    other.Hold();
+    EXPECT_FALSE(store.Save("level", "44"));
+    other.Release();
+    EXPECT_TRUE(store.Save("option", "on"));
+    EXPECT_EQ(other.Level(), "44");
+    EXPECT_FALSE(store.IsSavingOff());
+    EXPECT_EQ(store.FailedSaveCount(), 0);
+    EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(SaveStoreFaultTest, SavingComesBackWhenTheOtherCopyLetsTheFolderGo) {
+    SaveLevel42();
+    auto first = std::make_unique<SaveStore>(dir_);
+    EXPECT_EQ(first->Load("level"), "42");
+    SaveStore second(dir_);
+    EXPECT_TRUE(second.IsSavingOff());
+    second.Save("level", "50");
+    second.Retry();  // the first still holds the folder
+    EXPECT_TRUE(second.IsSavingOff());
+    first.reset();
+
+    second.Retry();
+    EXPECT_FALSE(second.IsSavingOff());
+    EXPECT_EQ(second.Load("level"), "50");
+    EXPECT_TRUE(second.Save("option", "on"));
+    second.Close();
+    EXPECT_EQ(SaveStore(dir_).Load("level"), "50") << "what was kept in memory reached the file";
+    EXPECT_EQ(notices_.size(), 1u);
+}
+
+TEST_F(SaveStoreFaultTest, ReadOnlyFolderWithALogButNoSharedMemoryShowsTheNewestLevel) {
+    SaveLevel42();
+    {
+        // A copy of the game that stopped with level 58 still in its log.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir_ / "save.db").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE kv SET value = '58' WHERE key = 'level'", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(fs::file_size(dir_ / "save.db-wal"), 0u);
+    fs::remove(dir_ / "save.db-shm");
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+    {
+        Unprivileged user;
+        if (!user.Effective()) GTEST_SKIP() << "root without a user to switch to";
+        SaveStore store(dir_);
+        EXPECT_EQ(store.Load("level"), "58");
+        EXPECT_TRUE(store.IsSavingOff());
+    }
+    fs::permissions(dir_, fs::perms::all);
+    EXPECT_FALSE(fs::exists(dir_ / "save.db-shm")) << "nothing made in the read-only folder";
+}
+
+TEST_F(SaveStoreFaultTest, ALinkAsTheLockFileIsNotFollowed) {
+    const fs::path lock = dir_ / SaveStore::LOCK_FILE_NAME;
+    const fs::path elsewhere = dir_ / "elsewhere";
+    fs::create_symlink(elsewhere, lock);
+    {
+        SaveStore store(dir_);
+        EXPECT_TRUE(store.Save("level", "7"));
+        EXPECT_FALSE(fs::exists(elsewhere)) << "no file made through the link";
+        EXPECT_FALSE(fs::is_symlink(lock));
+        // The store's lock is on the lock file itself.
+        const int other = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+        ::close(other);
+    }
+    EXPECT_EQ(SaveStore(dir_).Load("level"), "7");
 }
 
 }  // namespace

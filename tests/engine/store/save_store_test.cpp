@@ -138,7 +138,7 @@ TEST_F(SaveStoreTest, DamagedDatabaseIsMovedAside) {
     SaveStore store(dir_);
     store.Save("after", "ok");
     EXPECT_EQ(store.Load("after"), "ok");
-    EXPECT_EQ(store.Load("x"), std::nullopt);
+    EXPECT_EQ(store.Load("x"), "y") << "put back from the last good copy";
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "started a fresh store"));
     int files = 0;
     for (const auto& copy : CorruptCopies()) files += copy.string().ends_with("-wal") ? 0 : 1;

@@ -1,0 +1,43 @@
+#pragma once
+// Tells the player, once per run, what became of a damaged save file: the
+// store found save.db damaged, kept it aside and either put the progress back
+// or could not (the message names where the damaged file was kept). Shown
+// through the dialog service as soon as no other dialog is in the way. Lives
+// on the resident root object, which also keeps the store's retries going
+// (values waiting for a busy file, the folder's lock while another copy of the
+// game holds it).
+#include <optional>
+#include <string>
+
+#include "app_system/component_singleton.h"
+#include "engine/store/save_store.h"
+
+class SaveRecoveryNotice : public app_system::ComponentSingleton<SaveRecoveryNotice> {
+  public:
+    static constexpr const char* CAPTION_RESTORED = "Progress restored";
+    static constexpr const char* MESSAGE_RESTORED =
+        "Your save file was damaged. Your progress was restored from its last good copy.";
+    static constexpr const char* CAPTION_LOST = "Progress lost";
+    // Followed by where the damaged file is kept: its name, " in ", its
+    // folder (the home folder written "~") and ".".
+    static constexpr const char* MESSAGE_LOST =
+        "Your save file was damaged and could not be restored. It is kept as ";
+    static constexpr const char* BUTTON = "OK";
+    // Seconds of real time between two retries of the store.
+    static constexpr float RETRY_INTERVAL = 0.25f;
+
+    // Whether the notice has been shown in this run.
+    bool shown = false;
+
+    // The caption and message for what the store reported.
+    static std::string Caption(const engine::SaveStore::Recovery& recovery);
+    static std::string Message(const engine::SaveStore::Recovery& recovery);
+
+    void Update() override;
+
+  private:
+    bool Show(const engine::SaveStore::Recovery& recovery);
+
+    std::optional<engine::SaveStore::Recovery> waiting;
+    float sinceRetry = 0;
+};
