@@ -50,7 +50,8 @@ void LayOutStartView(HintStartView& view, const std::string& title, const std::s
 void LayOutGameView(PraiseGameView& view, engine::GameObject* canvas) {
     engine::GameObject* root = view.root;
     view.levelText = view_builder::LevelText(root);
-    Image(root, "ProgressFrame", "Textures/UI/progress_frame", {0.5f, 1.0f}, {0, -260}, {760, 96});
+    engine::UIImage* frame = Image(root, "ProgressFrame", "Textures/UI/progress_frame",
+                                   {0.5f, 1.0f}, {0, -260}, {760, 96});
     engine::UIImage* fill = Image(root, "ProgressFill", "Textures/UI/progress_fill", {0.5f, 1.0f},
                                   {-360, -260}, {720, 72});
     fill->rectTransform()->pivot = {0.0f, 1.0f};  // fills from the left
@@ -62,6 +63,8 @@ void LayOutGameView(PraiseGameView& view, engine::GameObject* canvas) {
         Text(root, "Percent", "0%", 60.0f, palette::White, {0.5f, 1.0f}, {0, -262}, {300, 90});
     view.progressText->outline = 5.0f;
     view.progressText->outlineColor = palette::Ink;
+    view.hudRects = {view.levelText->rectTransform(), frame->rectTransform(),
+                     view.progressText->rectTransform()};
     for (int i = 1; i <= 5; ++i)
         view.praiseTextList.push_back(
             engine::Texture2D::Load("Textures/Praise/praise_" + std::to_string(i)));
