@@ -102,8 +102,16 @@ float RemoveStainsController::GetPaintedAreaPercent() {
     }
     auto layer = canvas ? canvas->GetPaintMainTexture(materialName) : nullptr;
     if (!layer) return 0.0f;
-    const int count = GetPaintAreaPixelCount(layer->GetImage().Pixels());
+    const std::span<const engine::Color32> pixels = layer->GetImage().Pixels();
+    const int count = GetPaintAreaPixelCount(pixels);
     if (count < 1) return 0.0f;
+    // Every judged texel clean is all of it, also where a small judged set's
+    // uneven subsets would keep the share below the clear line.
+    if (stain_layer::CountCleaned(pixels, checkPixelIndexList, 1, alphaThreshold) ==
+        static_cast<int>(checkPixelIndexList.size())) {
+        PaintPercent = 100.0f;
+        return PaintPercent;
+    }
     const int interval = stain_layer::EffectiveInterval(pixelInterval, checkPixelIndexList.size());
     const float perSubset =
         static_cast<float>(checkPixelIndexList.size()) / static_cast<float>(interval);

@@ -225,6 +225,21 @@ TEST_F(Game5VisitTest, TheShareIsTheWorstSubsetScaledByTheMeanSubsetSize) {
     EXPECT_FLOAT_EQ(remover->PaintPercent, 100.0f);
 }
 
+TEST_F(Game5VisitTest, ASmallJudgedSetWithEveryTexelCleanIsAllClean) {
+    // Three judged texels make subsets of 2 and 1: the worst count over the
+    // mean size could never pass 66.7 %, but all three clean is all of it.
+    remover->SetEnabled(false);
+    for (int n : {3, 5, 19}) {
+        remover->checkPixelIndexList.clear();
+        for (int i = 0; i < n; ++i) remover->checkPixelIndexList.push_back(i);
+        Layer().EditImage().Fill({255, 255, 255, 0});
+        EXPECT_FLOAT_EQ(remover->GetPaintedAreaPercent(), 100.0f) << n;
+        // One left dirty: not done.
+        Layer().EditImage().At(1, 0).a = 255;
+        EXPECT_LT(remover->GetPaintedAreaPercent(), 95.0f) << n;
+    }
+}
+
 // A second remover on the scene's garments, whose stain maker makes none.
 RemoveStainsController* AddSpotlessRemover(RemoveStainsController* like) {
     RemoveStainsController* made = nullptr;
