@@ -210,14 +210,20 @@ INSTANTIATE_TEST_SUITE_P(Lines, Game5ClearLineTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Game5VisitTest, TheShareIsTheWorstSubsetScaledByTheMeanSubsetSize) {
-    // 1001 judged texels, all clean: subsets of 501 and 500, divisor 500.5.
+    // 1001 judged texels, all clean but the first: subsets of 501 (500
+    // clean) and 500 (all clean), divisor 500.5.
     remover->SetEnabled(false);
     remover->checkPixelIndexList.resize(1001);
     for (int i = 0; i < 1001; ++i) remover->checkPixelIndexList[static_cast<size_t>(i)] = i;
     Layer().EditImage().Fill({255, 255, 255, 0});
+    Layer().EditImage().At(0, 0).a = 255;
     EXPECT_NEAR(remover->GetPaintedAreaPercent(), 500.0f / 500.5f * 100.0f, 1e-3f);
     // An interval below 1 is taken as 1.
     remover->pixelInterval = 0;
+    EXPECT_NEAR(remover->GetPaintedAreaPercent(), 1000.0f / 1001.0f * 100.0f, 1e-3f);
+    // Every judged texel clean is all of it.
+    remover->pixelInterval = 2;
+    Layer().EditImage().At(0, 0).a = 0;
     EXPECT_FLOAT_EQ(remover->GetPaintedAreaPercent(), 100.0f);
     // Nothing clean: 0, and the last share stays.
     Layer().EditImage().Fill({255, 255, 255, 255});
