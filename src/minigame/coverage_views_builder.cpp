@@ -7,6 +7,7 @@
 #include "engine/ui/ui_image.h"
 #include "minigame/effect_factory.h"
 #include "minigame/praise_text_manager.h"
+#include "minigame/result_tap_guard.h"
 
 using namespace ui_factory;
 
@@ -87,7 +88,10 @@ void LayOutResultView(CaptionResultView& view, engine::GameObject* canvas,
                       Game3ResultEffect* effect) {
     engine::GameObject* root = view.root;
     view.resultEffect = effect;
-    view_builder::AddTapArea(&view);
+    // The player may still be scrubbing when the result comes up: only a
+    // fresh tap on the settled screen moves on.
+    auto* guard = root->AddComponent<ResultTapGuard>();
+    guard->tapArea = ScreenButton(root, "TapArea", [v = &view] { v->OnClickScreen(); });
     view.resultTextImage =
         Image(root, "Caption", "Textures/Captions/great", {0.5f, 0.7f}, {0, 0}, {960, 320});
     for (const char* c : {"great", "perfect", "awesome", "nice", "clear"})

@@ -308,3 +308,31 @@ TEST_F(Game3DamagedInstallTest, AGarmentWithoutItsNormalMapCountsAsPressedWithAn
 }
 
 }  // namespace
+
+namespace {
+
+// A finger still scrubbing when the garment is done doesn't skip the result:
+// only a tap made on the result screen moves on.
+TEST_F(Game3VisitTest, ADragUnderWayWhenTheResultAppearsDoesNotSkipIt) {
+    StartPlay();
+    engine::ScriptedPointer::Press(center);
+    Step();
+    painter->SetEnabled(false);
+    painter->PaintPercent = 99.0f;
+    Step();
+    ASSERT_EQ(scene->currentStatus, Game3Scene::GameStatus::Clear);
+    const size_t scenes = loadedScenes.size();
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        engine::ScriptedPointer::MoveTo(center + glm::vec2(40.0f * std::sin(frame * 0.2f), 0.0f));
+        Step();
+    }
+    ASSERT_TRUE(scene->resultView->root->ActiveSelf());
+    engine::ScriptedPointer::Release(center);
+    Step(3);
+    EXPECT_EQ(loadedScenes.size(), scenes) << "the lifted finger skipped the result";
+    EXPECT_TRUE(scene->resultView->root->ActiveSelf());
+    Tap(center);
+    EXPECT_EQ(loadedScenes.size(), scenes + 1);
+}
+
+}  // namespace

@@ -350,3 +350,41 @@ TEST_F(Game5VisitTest, ScrubbingEverythingClearsAllStainsRecordsTheClearAndMoves
 }
 
 }  // namespace
+
+namespace {
+
+// A player still scrubbing in strokes when the result comes up doesn't skip
+// it: strokes across the result screen and a finger down from before are no
+// tap; a tap once it has settled moves on.
+TEST_F(Game5VisitTest, StrokesGoingOnWhenTheResultAppearsDoNotSkipIt) {
+    StartPlay();
+    engine::ScriptedPointer::Press(center);
+    Step();
+    remover->SetEnabled(false);
+    remover->PaintPercent = 99.0f;
+    Step();
+    ASSERT_EQ(scene->currentStatus, Game5Scene::GameStatus::Clear);
+    const size_t scenes = loadedScenes.size();
+    // Strokes of a third of a second, lifting and pressing again, for 4 s.
+    int shownAt = -1;
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        const glm::vec2 at = center + glm::vec2(60.0f * std::sin(frame * 0.3f), 0.0f);
+        engine::ScriptedPointer::MoveTo(at);
+        if (frame % 20 == 18) engine::ScriptedPointer::Release(at);
+        if (frame % 20 == 0 && frame > 0) engine::ScriptedPointer::Press(at);
+        Step();
+        if (shownAt < 0 && scene->resultView->root->ActiveSelf()) shownAt = frame;
+        ASSERT_EQ(loadedScenes.size(), scenes)
+            << "skipped at frame " << frame << ", shown at " << shownAt;
+    }
+    ASSERT_GE(shownAt, 0);
+    engine::ScriptedPointer::Release(center);
+    Step();
+    // A quick tap while the screen has only just come up doesn't count either.
+    EXPECT_EQ(loadedScenes.size(), scenes);
+    StepSeconds(0.5f);
+    Tap(center);
+    EXPECT_EQ(loadedScenes.size(), scenes + 1) << "a tap on the settled result moves on";
+}
+
+}  // namespace
