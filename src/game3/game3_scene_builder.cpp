@@ -137,7 +137,7 @@ engine::GameObject* BuildIron(engine::GameObject*& visualOut) {
 
 void BuildGame3Scene(engine::Scene&) {
     // --- World ---
-    scene_props::TopDownCamera({0.96f, 0.88f, 0.78f, 1.0f});
+    engine::GameObject* cameraObject = scene_props::TopDownCamera({0.96f, 0.88f, 0.78f, 1.0f});
 
     // A low key light from the side rakes across the creases.
     scene_props::Sun({32.0f, -60.0f, 0.0f}, 0.95f);
@@ -215,6 +215,9 @@ void BuildGame3Scene(engine::Scene&) {
     coverage_views::LayOutGameView(*gameView, canvas);
     auto* resultView = coverage_views::AddView<Game3ResultView>(canvas, "ResultView");
     coverage_views::LayOutResultView(*resultView, canvas, resultEffect);
+
+    coverage_views::FramePlayArea(cameraObject, {0.0f, BOARD_TOP + 0.1f, 0.4f},
+                                  {CLOTH_SIZE, CLOTH_SIZE}, *startView, *gameView);
 
     controller->startView = startView;
     controller->gameView = gameView;

@@ -174,22 +174,24 @@ engine::GameObject* BuildSoap(engine::GameObject*& visualOut) {
 
 void BuildGame5Scene(engine::Scene&) {
     // --- World ---
-    scene_props::TopDownCamera({0.78f, 0.9f, 0.92f, 1.0f});
+    engine::GameObject* cameraObject = scene_props::TopDownCamera({0.78f, 0.9f, 0.92f, 1.0f});
 
     scene_props::Sun({50.0f, -35.0f, 0.0f}, 0.85f);
 
     auto tiles = Textured("Standard", "Textures/Washing/tiles", "tiles");
     tiles->SetTextureScale("_MainTex", {5.0f, 6.0f});
-    tiles->SetFloat("_Glossiness", 0.6f);
+    tiles->SetFloat("_Glossiness", 0.2f);  // a glossier floor flares white under the sun
     MeshObject("Floor", engine::MeshPrimitives::Plane(30.0f, 36.0f, 1, 1), tiles,
                {0.0f, -0.6f, 2.0f});
     auto board = Textured("Standard", "Textures/Washing/washboard", "washboard");
     board->SetTexture("_BumpMap", engine::Texture2D::Load("Textures/Washing/washboard_normal"));
     board->SetFloat("_Glossiness", 0.45f);
-    engine::GameObject* boardObject =
-        MeshObject("WashBoard", engine::MeshPrimitives::Box({6.2f, 0.3f, 8.6f}), board,
-                   {0.0f, BOARD_TOP - 0.16f, 0.9f});
-    (void)boardObject;
+    // Wide and long enough that it fills every portrait screen the play area
+    // is fitted to (the camera's view reaches about 3.4 to each side and from
+    // 5.2 below the garment's middle to 8.8 above it): ribs all round the
+    // garment, the top board under the display.
+    MeshObject("WashBoard", engine::MeshPrimitives::Box({8.0f, 0.3f, 15.6f}), board,
+               {0.0f, BOARD_TOP - 0.16f, 2.0f});
 
     engine::GameObject* clothParent = engine::CreateGameObject("ClothParent");
     clothParent->transform.localPosition = {0.0f, BOARD_TOP, 0.4f};
@@ -256,6 +258,9 @@ void BuildGame5Scene(engine::Scene&) {
     coverage_views::LayOutGameView(*gameView, canvas);
     auto* resultView = coverage_views::AddView<Game5ResultView>(canvas, "ResultView");
     coverage_views::LayOutResultView(*resultView, canvas, resultEffect);
+
+    coverage_views::FramePlayArea(cameraObject, {0.0f, BOARD_TOP + 0.1f, 0.4f},
+                                  {CLOTH_SIZE, CLOTH_SIZE}, *startView, *gameView);
 
     controller->startView = startView;
     controller->gameView = gameView;

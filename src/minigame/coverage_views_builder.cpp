@@ -1,5 +1,6 @@
 #include "minigame/coverage_views_builder.h"
 
+#include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -33,19 +34,40 @@ void LayOutStartView(HintStartView& view, const std::string& title, const std::s
     engine::GameObject* root = view.root;
     view_builder::AddTapArea(&view);
     view_builder::StartPanel panel;
-    panel.anchorY = 0.8f;
+    // Where the level and the progress bar come during play.
+    panel.anchorY = 1.0f - 205.0f / 1920.0f;
+    panel.backdropSize = {960, 330};
+    panel.titleAt = {0, 68};
+    panel.instructionAt = {0, -62};
     panel.title = title;
     panel.instruction = instruction;
     view_builder::LayOutStartPanel(root, panel);
     engine::Label* tap =
-        Text(root, "Tap", "Tap to start", 60.0f, palette::White, {0.5f, 0.66f}, {0, 0}, {900, 100});
+        Text(root, "Tap", "Tap to start", 60.0f, palette::White, {0.5f, 0.0f}, {0, 70}, {900, 100});
     tap->outline = 5.0f;
     tap->outlineColor = palette::Ink;
     engine::GameObject* guide =
-        &Rect(root, "Guide", {0.5f, 0.17f}, {0, 0}, {700, 420})->gameObject();
-    Image(guide, "Path", hintPicture, {0.5f, 0.5f}, {0, 0}, {640, 380});
-    Image(guide, "Hand", "Textures/UI/guide_hand", {0.5f, 0.5f}, {180, -90}, {200, 200});
+        &Rect(root, "Guide", {0.5f, 0.3f}, {0, 0}, {640, 384})->gameObject();
+    Image(guide, "Path", hintPicture, {0.5f, 0.5f}, {0, 0}, {580, 344});
+    Image(guide, "Hand", "Textures/UI/guide_hand", {0.5f, 0.5f}, {170, -80}, {180, 180});
     view.guideObject = guide;
+}
+
+PlayAreaFraming* FramePlayArea(engine::GameObject* camera, glm::vec3 center, glm::vec2 size,
+                               HintStartView& start, PraiseGameView& game) {
+    auto* framing = camera->AddComponent<PlayAreaFraming>();
+    framing->camera = camera->GetComponent<engine::Camera>();
+    framing->areaCenter = center;
+    framing->areaSize = size;
+    framing->toolReach = 0.6f;
+    framing->above = game.hudRects;
+    auto rectOf = [&](const char* name) {
+        engine::Transform* t = start.root->transform.Find(name);
+        return t ? t->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    };
+    framing->above.push_back(rectOf("Backdrop"));
+    framing->below.push_back(rectOf("Tap"));
+    return framing;
 }
 
 void LayOutGameView(PraiseGameView& view, engine::GameObject* canvas) {
