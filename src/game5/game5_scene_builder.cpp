@@ -188,10 +188,10 @@ void BuildGame5Scene(engine::Scene&) {
     board->SetFloat("_Glossiness", 0.45f);
     // Wide and long enough that it fills every portrait screen the play area
     // is fitted to (the camera's view reaches about 3.4 to each side and from
-    // 5.2 below the garment's middle to 8.8 above it): ribs all round the
+    // 5.2 below the garment's middle to 9.4 above it): ribs all round the
     // garment, the top board under the display.
-    MeshObject("WashBoard", engine::MeshPrimitives::Box({8.0f, 0.3f, 15.6f}), board,
-               {0.0f, BOARD_TOP - 0.16f, 2.0f});
+    MeshObject("WashBoard", engine::MeshPrimitives::Box({8.0f, 0.3f, 16.4f}), board,
+               {0.0f, BOARD_TOP - 0.16f, 2.4f});
 
     engine::GameObject* clothParent = engine::CreateGameObject("ClothParent");
     clothParent->transform.localPosition = {0.0f, BOARD_TOP, 0.4f};

@@ -149,10 +149,10 @@ void ClothRibs(ArtWriter& out) {
 
 // The wash board from above: a wooden frame with a deep top board and a long
 // panel of zinc ribs, and the ribs' normal map. u along the board's width.
-// At 64 texels a unit it covers the 8 × 15.6 board of the stain scene, which
+// At 64 texels a unit it covers the 8 × 16.4 board of the stain scene, which
 // is big enough that the ribs fill any portrait screen around the garment and
 // the top board shows under the display on tall ones.
-constexpr int BOARD_W = 512, BOARD_H = 1000;
+constexpr int BOARD_W = 512, BOARD_H = 1050;
 constexpr float FRAME = 38.0f, HEADER = 180.0f;
 
 bool InPanel(float x, float y) {
