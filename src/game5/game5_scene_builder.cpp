@@ -215,6 +215,7 @@ void BuildGame5Scene(engine::Scene&) {
     // --- Stains and their remover ---
     engine::GameObject* stainsObject = engine::CreateGameObject("CreateStains");
     auto* stains = stainsObject->AddComponent<CreateStains>();
+    // The first stage's stains; the stage being played sets its own.
     stains->stainsNum = 5;
     // Mud, coffee, ketchup and grass, soaked into the cloth a little.
     stains->stainsColorList = {{0.40f, 0.29f, 0.17f, 0.92f},
@@ -225,9 +226,9 @@ void BuildGame5Scene(engine::Scene&) {
                           "stain_ring", "stain_streak"})
         stains->stainsTextureList.push_back(
             engine::Texture2D::Load(std::string("Textures/Stains/") + s));
-    stains->stainsScaleMin = 0.24f;
-    stains->stainsScaleMax = 0.34f;
-    stains->stainsDistance = 1.3f;
+    stains->stainsScaleMin = 0.28f;
+    stains->stainsScaleMax = 0.36f;
+    stains->stainsDistance = 1.15f;
 
     engine::GameObject* removerObject = engine::CreateGameObject("RemoveStains");
     auto* remover = removerObject->AddComponent<RemoveStainsController>();
@@ -235,9 +236,11 @@ void BuildGame5Scene(engine::Scene&) {
     remover->clothParent = &clothParent->transform;
     remover->soapObject = soap;
     remover->stainCanvasSize = {STAIN_LAYER, STAIN_LAYER};
-    // A stain fades under the soap: a brisk rub takes two passes, a slow one one.
-    remover->eraseValue = 0.1f;
+    // A stain fades under the soap: it takes a few circles over it. With the
+    // stage rows (5 to 7 stains) a steady scrub cleans a garment in 9 to 14 s.
+    remover->eraseValue = 0.027f;
     remover->createStains = stains;
+    remover->prepareStains = [](CreateStains& s) { Game5Scene::ApplyStage(s); };
 
     // --- Result effects in front of the camera ---
     Game3ResultEffect* resultEffect =

@@ -48,7 +48,10 @@ void RemoveStainsController::InitPaintCanas(engine::PaintCanvas& target) {
     engine::MeshRenderer* renderer = ClothRenderer();
     engine::Material* material = renderer ? renderer->GetMaterial() : nullptr;
     if (!material) return;
-    if (createStains) createStains->GenerateStains(clothObject, stainCanvasSize);
+    if (createStains) {
+        if (prepareStains) prepareStains(*createStains);
+        createStains->GenerateStains(clothObject, stainCanvasSize);
+    }
     materialName = material->name;
     auto layer = target.GetPaintMainTexture(materialName);
     if (!layer) return;

@@ -132,7 +132,7 @@ TEST_F(Game5VisitTest, TheSoapScrubsDirtWithBubblesAndStopsThemOverCleanCloth) {
     EXPECT_TRUE(soap->isBubble);
     EXPECT_TRUE(soap->Bubble->IsPlaying());
     EXPECT_TRUE(WashPlaying());
-    StepSeconds(0.3f);
+    StepSeconds(0.8f);
     EXPECT_EQ(AlphaAt(dirt), 0);
     // Still over what is now clean: bubbles and sound stop on the next frame.
     EXPECT_FALSE(soap->isBubble);
@@ -178,7 +178,7 @@ TEST_F(Game5VisitTest, AHitOnAShapeWithoutTextureCoordinatesScrubsTheLayersCorne
     Layer().EditImage().At(0, 0).a = 255;
     PutSoapAt(spot);
     engine::ScriptedPointer::Press(center);
-    StepSeconds(0.3f);
+    StepSeconds(0.8f);
     engine::ScriptedPointer::Release(center);
     Step();
     EXPECT_EQ(Layer().GetImage().At(20, 20).a, 0);

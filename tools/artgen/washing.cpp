@@ -41,7 +41,7 @@ Canvas GarmentBase(const Shape& body, Color base) {
     return c;
 }
 
-// A white tee with a blue collar rib, cuffs and a little sun on the chest.
+// A white tee with a blue collar rib, cuffs and a blue chest pocket.
 void Tee(ArtWriter& out) {
     const Shape torso = Offset(Polygon({{196, 78},
                                         {124, 98},
@@ -62,14 +62,12 @@ void Tee(ArtWriter& out) {
     Fill(c, Intersect(body, Ring({256, 70}, 58, 20)), rib);
     Fill(c, Intersect(body, Rotate(RoundRect({64, 212}, {60, 11}, 4), {64, 212}, 56)), rib);
     Fill(c, Intersect(body, Rotate(RoundRect({448, 212}, {60, 11}, 4), {448, 212}, -56)), rib);
-    // The sun print, a little faded by many washes.
-    for (int i = 0; i < 10; ++i) {
-        const float a = i * 2 * PI / 10;
-        const glm::vec2 d(std::cos(a), std::sin(a));
-        Fill(c, Capsule(glm::vec2(330, 190) + d * 30.0f, glm::vec2(330, 190) + d * 42.0f, 4),
-             Hex("#ffc94d"));
-    }
-    Fill(c, Circle({330, 190}, 22), Hex("#ffb833"));
+    // A chest pocket in the rib's blue, stitched round: a print no one takes
+    // for a stain.
+    const Shape pocket = RoundRect({330, 200}, {34, 38}, 6);
+    Fill(c, pocket, Lighten(rib, 0.55f));
+    Fill(c, Intersect(pocket, RoundRect({330, 166}, {34, 5}, 1)), rib);
+    Stroke(c, pocket, rib, 3);
     Dashed(c, {{150, 430}, {362, 430}}, 9, 6, 3, WithAlpha(rib, 0.8f));
     Weave(c, body, 61, 0.02f);
     out.Save(c, "Textures/Washing/tee", "white tee; alpha is the cloth (the stain game's _SubTex)");
