@@ -14,6 +14,20 @@ using namespace ui_factory;
 
 namespace coverage_views {
 
+namespace {
+
+// "Tap to ..." in white on a dark pill ("TapBackdrop", the label "Tap" inside it).
+void TapCaption(engine::GameObject* root, const std::string& text, glm::vec2 anchor, glm::vec2 at) {
+    engine::UIImage* pill =
+        Image(root, "TapBackdrop", "Textures/UI/panel_dark", anchor, at, {640, 120});
+    engine::Label* tap = Text(&pill->gameObject(), "Tap", text, 56.0f, palette::White, {0.5f, 0.5f},
+                              {0, 0}, {600, 100});
+    tap->outline = 4.0f;
+    tap->outlineColor = palette::Ink;
+}
+
+}  // namespace
+
 Game3ResultEffect* BuildResultEffect(glm::vec3 confettiAt, glm::vec3 emojiAt, float emojiSize) {
     engine::GameObject* effects = engine::CreateGameObject("ResultEffect");
     auto* effect = effects->AddComponent<Game3ResultEffect>();
@@ -42,10 +56,8 @@ void LayOutStartView(HintStartView& view, const std::string& title, const std::s
     panel.title = title;
     panel.instruction = instruction;
     view_builder::LayOutStartPanel(root, panel);
-    engine::Label* tap =
-        Text(root, "Tap", "Tap to start", 60.0f, palette::White, {0.5f, 0.0f}, {0, 70}, {900, 100});
-    tap->outline = 5.0f;
-    tap->outlineColor = palette::Ink;
+    // On a dark pill of its own: the board under it is busy.
+    TapCaption(root, "Tap to start", {0.5f, 0.0f}, {0, 60});
     engine::GameObject* guide =
         &Rect(root, "Guide", {0.5f, 0.3f}, {0, 0}, {640, 384})->gameObject();
     Image(guide, "Path", hintPicture, {0.5f, 0.5f}, {0, 0}, {580, 344});
@@ -66,7 +78,7 @@ PlayAreaFraming* FramePlayArea(engine::GameObject* camera, glm::vec3 center, glm
         return t ? t->gameObject().GetComponent<engine::RectTransform>() : nullptr;
     };
     framing->above.push_back(rectOf("Backdrop"));
-    framing->below.push_back(rectOf("Tap"));
+    framing->below.push_back(rectOf("TapBackdrop"));
     return framing;
 }
 
@@ -120,7 +132,7 @@ void LayOutResultView(CaptionResultView& view, engine::GameObject* canvas,
         view.resultTextImageList.push_back(
             engine::Texture2D::Load(std::string("Textures/Captions/") + c));
     Image(root, "Next", "Textures/UI/button_label_next", {0.5f, 0.2f}, {0, 0}, {480, 200});
-    Text(root, "Tap", "Tap to continue", 52.0f, palette::Ink, {0.5f, 0.12f}, {0, 0}, {900, 100});
+    TapCaption(root, "Tap to continue", {0.5f, 0.12f}, {0, 0});
     view_builder::AddOptionButton(&view, canvas);
 }
 

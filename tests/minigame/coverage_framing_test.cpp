@@ -100,7 +100,7 @@ class CoverageFramingTest : public GameFixture, public ::testing::WithParamInter
 
 TEST_P(CoverageFramingTest, TheGarmentShowsWholeBetweenTheCardAndTapToStart) {
     const engine::Rect card = ScreenRectOf(scene->StartView()->root, "Backdrop");
-    const engine::Rect tap = ScreenRectOf(scene->StartView()->root, "Tap");
+    const engine::Rect tap = ScreenRectOf(scene->StartView()->root, "TapBackdrop");
     const engine::Rect level = scene->GameView()->levelText->rectTransform()->GetScreenRect();
     const engine::Rect bar = ScreenRectOf(scene->GameView()->root, "ProgressFrame");
     const float top = std::min({card.y, level.y, bar.y});
