@@ -97,7 +97,10 @@ void AutoPlayer::Update() {
         }
     }
 
-    if (now - lastProgress > stuckSeconds) Stuck(strategy ? strategy->Status() : "waiting");
+    if (now - lastProgress > stuckSeconds)
+        Stuck(strategy ? strategy->Status() + (strategy->Detail().empty() ? "" : " ") +
+                             strategy->Detail()
+                       : "waiting");
 }
 
 void AutoPlayer::Finish() {

@@ -17,8 +17,11 @@ class AutoPlayStrategy {
     virtual ~AutoPlayStrategy() = default;
     // Once per frame. Returns true when the visit's result was just tapped.
     virtual bool Step() = 0;
-    // What the visit is doing, for the stuck report.
+    // What the visit is doing, for the stuck report. Only a change of it
+    // counts as progress.
     virtual std::string Status() const = 0;
+    // More of what the player itself is doing, for the stuck report only.
+    virtual std::string Detail() const { return ""; }
     // The grade this visit was shown ("Great", "RankA" ...).
     virtual std::string Grade() const = 0;
 };

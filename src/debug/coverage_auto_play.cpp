@@ -14,7 +14,7 @@ bool CoverageAutoPlay::Step() {
             auto_play::TapStartScreen(waitFrames);
             return false;
         case CoverageScene::GameStatus::Main:
-            percent = static_cast<int>(scene->MeasuredPercent());
+            permille = static_cast<int>(scene->MeasuredPercent() * 10.0f);
             Play(*scene);
             return false;
         case CoverageScene::GameStatus::Clear: {
@@ -27,8 +27,8 @@ bool CoverageAutoPlay::Step() {
 }
 
 std::string CoverageAutoPlay::Status() const {
-    return std::to_string(static_cast<int>(status)) + ":" + std::to_string(percent) + ":" +
-           std::to_string(Progress());
+    return std::to_string(static_cast<int>(status)) + ":" + std::to_string(permille / 10) + "." +
+           std::to_string(permille % 10) + "%";
 }
 
 void CoverageAutoPlay::Lift() {

@@ -12,13 +12,16 @@
 class CoverageAutoPlay : public AutoPlayStrategy {
   public:
     bool Step() override;
+    // The scene's status and the measured share: what the stuck check watches.
     std::string Status() const override;
+    std::string Detail() const override { return "moves " + std::to_string(Progress()); }
     std::string Grade() const override { return "Great"; }
 
   protected:
     // One frame of play on the scene (found by type).
     virtual void Play(CoverageScene& scene) = 0;
-    // A count that grows as play goes on (passes, spots), for the stuck report.
+    // A count that grows as play goes on (passes, spots), for the stuck
+    // report only: moving the tool is no progress while the share stands still.
     virtual int Progress() const = 0;
 
     // Moves the tool by `move` (world units, at the tool's depth under a
@@ -34,5 +37,5 @@ class CoverageAutoPlay : public AutoPlayStrategy {
     bool holding = false;
     int waitFrames = 0;
     int resultFrames = 0;
-    int percent = 0;
+    int permille = 0;  // the measured share in tenths of a percent
 };

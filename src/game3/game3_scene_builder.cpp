@@ -8,6 +8,7 @@
 // finger's move maps about one to one onto the iron's move.
 #include "core/game_setting_asset.h"
 #include "engine/anim/animator.h"
+#include "engine/log/log.h"
 #include "engine/paint/paint_canvas.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/material.h"
@@ -50,8 +51,12 @@ engine::Prefab Garment(const std::string& name) {
         auto mesh = engine::MeshPrimitives::Plane(CLOTH_SIZE, CLOTH_SIZE, 24, 24);
         auto material = std::make_shared<engine::Material>("Cloth", name);
         material->SetMainTexture(engine::Texture2D::Load("Textures/Garments/" + name));
-        material->SetTexture("_BumpMap",
-                             engine::Texture2D::Load("Textures/Garments/" + name + "_normal"));
+        const std::string wrinkles = "Textures/Garments/" + name + "_normal";
+        auto normalMap = engine::Texture2D::Load(wrinkles);
+        if (!normalMap)
+            engine::Log::Error("The garment " + name + " has no wrinkles: " + wrinkles +
+                               " is missing");
+        material->SetTexture("_BumpMap", normalMap);
         material->SetFloat("_BumpScale", 1.6f);
         material->SetFloat("_Glossiness", 0.3f);
         auto* r = o->AddComponent<engine::MeshRenderer>();
@@ -132,7 +137,7 @@ engine::GameObject* BuildIron(engine::GameObject*& visualOut) {
 
 void BuildGame3Scene(engine::Scene&) {
     // --- World ---
-    scene_props::TopDownCamera({0.96f, 0.88f, 0.78f, 1.0f});
+    engine::GameObject* cameraObject = scene_props::TopDownCamera({0.96f, 0.88f, 0.78f, 1.0f});
 
     // A low key light from the side rakes across the creases.
     scene_props::Sun({32.0f, -60.0f, 0.0f}, 0.95f);
@@ -210,6 +215,9 @@ void BuildGame3Scene(engine::Scene&) {
     coverage_views::LayOutGameView(*gameView, canvas);
     auto* resultView = coverage_views::AddView<Game3ResultView>(canvas, "ResultView");
     coverage_views::LayOutResultView(*resultView, canvas, resultEffect);
+
+    coverage_views::FramePlayArea(cameraObject, {0.0f, BOARD_TOP + 0.1f, 0.4f},
+                                  {CLOTH_SIZE, CLOTH_SIZE}, *startView, *gameView);
 
     controller->startView = startView;
     controller->gameView = gameView;

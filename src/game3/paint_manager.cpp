@@ -101,6 +101,14 @@ void PaintManager::InitPaintCanas() {
     }
     checkPixelIndexList = pressed_pixels::CheckIndexList(
         mainColors.Pixels(), normalColors.Pixels(), pixelInterval, answerColor, colorThreshold);
+    judgedSetFixed = true;
+    if (checkPixelIndexList.empty()) {
+        // Nothing left to press would leave the game at 0 % for ever.
+        auto normalMap = material ? material->GetTexture("_BumpMap") : nullptr;
+        engine::Log::Error("Nothing to iron on the garment " + materialName + ": its normal map " +
+                           (normalMap ? normalMap->name + " is already flat" : "is missing") +
+                           "; the garment counts as pressed");
+    }
 }
 
 void PaintManager::Update() {
@@ -158,6 +166,11 @@ void PaintManager::Stroke(engine::PaintCanvas& target, const engine::RaycastHit&
 }
 
 float PaintManager::GetPaintedAreaPercent() {
+    if (!judgedSetFixed) return 0.0f;
+    if (checkPixelIndexList.empty()) {
+        PaintPercent = 100.0f;
+        return PaintPercent;
+    }
     auto rt = canvas ? canvas->GetPaintNormalTexture(materialName) : nullptr;
     if (!rt) return 0.0f;
     // Counted straight from the target's pixels: the same verdicts as grouping

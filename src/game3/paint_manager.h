@@ -58,6 +58,9 @@ class PaintManager : public engine::Component {
     void Update() override;
     void OnDestroy() override;
 
+    // Measures now. 0 (PaintPercent unchanged) while nothing judged is
+    // pressed or before the judged set is fixed; 100 when the garment had no
+    // wrinkle to judge (a missing or flat normal map: an error names it).
     float GetPaintedAreaPercent();
     // Presses the whole garment, flashes its emission up and down, then runs
     // `callback` and ends with it.
@@ -67,6 +70,7 @@ class PaintManager : public engine::Component {
     // The garment copy and the name of its material.
     engine::GameObject* Cloth() const { return cloth; }
     const std::string& MaterialName() const { return materialName; }
+    bool IsJudgedSetFixed() const { return judgedSetFixed; }
 
     // Read-backs (the images belong to the caller).
     static engine::Image ToImage(const engine::Texture& texture);
@@ -86,4 +90,5 @@ class PaintManager : public engine::Component {
 
     engine::GameObject* cloth = nullptr;
     std::string materialName;
+    bool judgedSetFixed = false;
 };

@@ -4,6 +4,7 @@
 // once, and the result. The frame is every coverage game's.
 #include "minigame/coverage_scene.h"
 
+class CreateStains;
 class Game5StartView;
 class Game5GameView;
 class Game5ResultView;
@@ -24,6 +25,11 @@ class Game5Scene : public CoverageScene {
     engine::GameObject* Tool() const override;
     float MeasuredPercent() const override;
     float ProgressGain() const override { return 1.041f; }
+
+    // Gives `stains` the number and size of stains of the stage being played
+    // (the record's stage in the stage table); a stage the table lacks keeps
+    // the scene's own values, with an error.
+    static void ApplyStage(CreateStains& stains);
 
   protected:
     engine::Sequence FinishPlay(engine::Sequence result) override;

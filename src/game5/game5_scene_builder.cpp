@@ -174,22 +174,24 @@ engine::GameObject* BuildSoap(engine::GameObject*& visualOut) {
 
 void BuildGame5Scene(engine::Scene&) {
     // --- World ---
-    scene_props::TopDownCamera({0.78f, 0.9f, 0.92f, 1.0f});
+    engine::GameObject* cameraObject = scene_props::TopDownCamera({0.78f, 0.9f, 0.92f, 1.0f});
 
     scene_props::Sun({50.0f, -35.0f, 0.0f}, 0.85f);
 
     auto tiles = Textured("Standard", "Textures/Washing/tiles", "tiles");
     tiles->SetTextureScale("_MainTex", {5.0f, 6.0f});
-    tiles->SetFloat("_Glossiness", 0.6f);
+    tiles->SetFloat("_Glossiness", 0.2f);  // a glossier floor flares white under the sun
     MeshObject("Floor", engine::MeshPrimitives::Plane(30.0f, 36.0f, 1, 1), tiles,
                {0.0f, -0.6f, 2.0f});
     auto board = Textured("Standard", "Textures/Washing/washboard", "washboard");
     board->SetTexture("_BumpMap", engine::Texture2D::Load("Textures/Washing/washboard_normal"));
     board->SetFloat("_Glossiness", 0.45f);
-    engine::GameObject* boardObject =
-        MeshObject("WashBoard", engine::MeshPrimitives::Box({6.2f, 0.3f, 8.6f}), board,
-                   {0.0f, BOARD_TOP - 0.16f, 0.9f});
-    (void)boardObject;
+    // Wide and long enough that it fills every portrait screen the play area
+    // is fitted to (the camera's view reaches about 3.4 to each side and from
+    // 5.2 below the garment's middle to 9.4 above it): ribs all round the
+    // garment, the top board under the display.
+    MeshObject("WashBoard", engine::MeshPrimitives::Box({8.0f, 0.3f, 16.4f}), board,
+               {0.0f, BOARD_TOP - 0.16f, 2.4f});
 
     engine::GameObject* clothParent = engine::CreateGameObject("ClothParent");
     clothParent->transform.localPosition = {0.0f, BOARD_TOP, 0.4f};
@@ -213,6 +215,7 @@ void BuildGame5Scene(engine::Scene&) {
     // --- Stains and their remover ---
     engine::GameObject* stainsObject = engine::CreateGameObject("CreateStains");
     auto* stains = stainsObject->AddComponent<CreateStains>();
+    // The first stage's stains; the stage being played sets its own.
     stains->stainsNum = 5;
     // Mud, coffee, ketchup and grass, soaked into the cloth a little.
     stains->stainsColorList = {{0.40f, 0.29f, 0.17f, 0.92f},
@@ -223,9 +226,9 @@ void BuildGame5Scene(engine::Scene&) {
                           "stain_ring", "stain_streak"})
         stains->stainsTextureList.push_back(
             engine::Texture2D::Load(std::string("Textures/Stains/") + s));
-    stains->stainsScaleMin = 0.24f;
-    stains->stainsScaleMax = 0.34f;
-    stains->stainsDistance = 1.3f;
+    stains->stainsScaleMin = 0.28f;
+    stains->stainsScaleMax = 0.36f;
+    stains->stainsDistance = 1.15f;
 
     engine::GameObject* removerObject = engine::CreateGameObject("RemoveStains");
     auto* remover = removerObject->AddComponent<RemoveStainsController>();
@@ -233,9 +236,11 @@ void BuildGame5Scene(engine::Scene&) {
     remover->clothParent = &clothParent->transform;
     remover->soapObject = soap;
     remover->stainCanvasSize = {STAIN_LAYER, STAIN_LAYER};
-    // A stain fades under the soap: a brisk rub takes two passes, a slow one one.
-    remover->eraseValue = 0.1f;
+    // A stain fades under the soap: it takes a few circles over it. With the
+    // stage rows (5 to 7 stains) a steady scrub cleans a garment in 9 to 14 s.
+    remover->eraseValue = 0.027f;
     remover->createStains = stains;
+    remover->prepareStains = [](CreateStains& s) { Game5Scene::ApplyStage(s); };
 
     // --- Result effects in front of the camera ---
     Game3ResultEffect* resultEffect =
@@ -256,6 +261,9 @@ void BuildGame5Scene(engine::Scene&) {
     coverage_views::LayOutGameView(*gameView, canvas);
     auto* resultView = coverage_views::AddView<Game5ResultView>(canvas, "ResultView");
     coverage_views::LayOutResultView(*resultView, canvas, resultEffect);
+
+    coverage_views::FramePlayArea(cameraObject, {0.0f, BOARD_TOP + 0.1f, 0.4f},
+                                  {CLOTH_SIZE, CLOTH_SIZE}, *startView, *gameView);
 
     controller->startView = startView;
     controller->gameView = gameView;

@@ -48,7 +48,10 @@ void RemoveStainsController::InitPaintCanas(engine::PaintCanvas& target) {
     engine::MeshRenderer* renderer = ClothRenderer();
     engine::Material* material = renderer ? renderer->GetMaterial() : nullptr;
     if (!material) return;
-    if (createStains) createStains->GenerateStains(clothObject, stainCanvasSize);
+    if (createStains) {
+        if (prepareStains) prepareStains(*createStains);
+        createStains->GenerateStains(clothObject, stainCanvasSize);
+    }
     materialName = material->name;
     auto layer = target.GetPaintMainTexture(materialName);
     if (!layer) return;
@@ -102,8 +105,16 @@ float RemoveStainsController::GetPaintedAreaPercent() {
     }
     auto layer = canvas ? canvas->GetPaintMainTexture(materialName) : nullptr;
     if (!layer) return 0.0f;
-    const int count = GetPaintAreaPixelCount(layer->GetImage().Pixels());
+    const std::span<const engine::Color32> pixels = layer->GetImage().Pixels();
+    const int count = GetPaintAreaPixelCount(pixels);
     if (count < 1) return 0.0f;
+    // Every judged texel clean is all of it, also where a small judged set's
+    // uneven subsets would keep the share below the clear line.
+    if (stain_layer::CountCleaned(pixels, checkPixelIndexList, 1, alphaThreshold) ==
+        static_cast<int>(checkPixelIndexList.size())) {
+        PaintPercent = 100.0f;
+        return PaintPercent;
+    }
     const int interval = stain_layer::EffectiveInterval(pixelInterval, checkPixelIndexList.size());
     const float perSubset =
         static_cast<float>(checkPixelIndexList.size()) / static_cast<float>(interval);

@@ -9,6 +9,7 @@
 // A scrub edits the stain layer's texels in place, only inside its 40 × 40
 // block, and marks that block for upload: its cost grows with the block, not
 // with the layer.
+#include <functional>
 #include <glm/vec2.hpp>
 #include <span>
 #include <string>
@@ -41,6 +42,9 @@ class RemoveStainsController : public engine::Component {
     float time = 0.0f;
     engine::PaintCanvas* canvas = nullptr;
     engine::GameObject* clothObject = nullptr;
+    // Called just before the stains are made (the scene sets the stage's
+    // number and size of stains there); optional.
+    std::function<void(CreateStains&)> prepareStains;
 
     void Awake() override;
     void Update() override;

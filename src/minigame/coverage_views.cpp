@@ -12,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
+#include "minigame/praise_text_manager.h"
 #include "sound/sound_manager.h"
 
 void HintStartView::Start() {
@@ -32,6 +33,21 @@ void PraiseGameView::SetProgress(float value) {
             std::to_string(static_cast<int>(std::floor(progressBar->Current() * 100.0f))) + "%");
 }
 
+engine::Rect PraiseGameView::PraiseCornerArea(glm::vec2 size, float rise) {
+    const float scale = canvas && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
+    const engine::ScreenRect safe = engine::Screen::SafeArea();
+    float top = safe.y + safe.height;
+    for (engine::RectTransform* hud : hudRects)
+        if (hud && hud->gameObject().ActiveInHierarchy())
+            top = std::min(top, hud->GetScreenRect().y);
+    const glm::vec2 pixels = size * scale;
+    // A picture larger than the room left keeps its lower-left corner at the
+    // room's lower left.
+    const float width = std::max(safe.width - pixels.x, 0.0f);
+    const float height = std::max(top - safe.y - pixels.y - rise * scale, 0.0f);
+    return {safe.x, safe.y, width, height};
+}
+
 void PraiseGameView::DisplayPraiseText(engine::GameObject* tool, int indexNum) {
     if (indexNum < 0 || indexNum >= static_cast<int>(praiseTextList.size())) return;
     if (!PraiseTextObject || !PraiseTextParent || !tool) return;
@@ -41,15 +57,21 @@ void PraiseGameView::DisplayPraiseText(engine::GameObject* tool, int indexNum) {
     glm::vec3 screen{0.0f};
     if (engine::Camera* camera = engine::Camera::Main())
         screen = camera->WorldToScreenPoint(tool->transform.GetPosition());
-    const float toCanvas =
-        canvas && canvas->ScaleFactor() > 0.0f ? 1.0f / canvas->ScaleFactor() : 1.0f;
-    if (auto* rect = praise->GetComponent<engine::RectTransform>()) {
-        glm::vec2 at = glm::vec2(screen.x, screen.y) * toCanvas;
-        // Kept whole on screen when the tool is near an edge.
-        const float width = static_cast<float>(engine::Screen::Width()) * toCanvas;
-        const float half = rect->sizeDelta.x * 0.5f;
-        if (width > 2.0f * half) at.x = std::clamp(at.x, half, width - half);
-        rect->anchoredPosition = at;
+    const float scale = canvas && canvas->ScaleFactor() > 0.0f ? canvas->ScaleFactor() : 1.0f;
+    auto* rect = praise->GetComponent<engine::RectTransform>();
+    auto* parent = PraiseTextParent->GetComponent<engine::RectTransform>();
+    if (rect && parent) {
+        const auto* riser = praise->GetComponent<PraiseTextManager>();
+        const engine::Rect room =
+            PraiseCornerArea(rect->sizeDelta, riser ? riser->moveValue : 0.0f);
+        // The corner where the tool is, moved into the room; the picture
+        // hangs from its lower-left corner (its pivot) under a parent at the
+        // screen's lower left.
+        glm::vec2 corner{std::clamp(screen.x, room.x, room.XMax()),
+                         std::clamp(screen.y, room.y, room.YMax())};
+        const engine::Rect origin = parent->GetScreenRect();
+        const glm::vec2 pivotOffset = rect->sizeDelta * rect->pivot * scale;
+        rect->anchoredPosition = (corner + pivotOffset - origin.Min()) / scale;
     }
     if (auto* image = praise->GetComponent<engine::UIImage>())
         image->SetTexture(praiseTextList[static_cast<size_t>(indexNum)]);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/rect.h"
 #include "engine/sequence/sequence.h"
 #include "minigame/progress_bar.h"
 #include "minigame/result_effect.h"
@@ -14,6 +15,7 @@
 namespace engine {
 class Canvas;
 class Label;
+class RectTransform;
 class Texture2D;
 class UIImage;
 }  // namespace engine
@@ -37,11 +39,20 @@ class PraiseGameView : public GameViewBase {
     engine::Prefab PraiseTextObject;                 // an image with a PraiseTextManager
     engine::GameObject* PraiseTextParent = nullptr;  // anchored at the screen's lower left
     engine::Canvas* canvas = nullptr;                // converts screen pixels to canvas units
+    // The heads-up display along the top (level, bar, percentage): praise
+    // stays below the lowest of them.
+    std::vector<engine::RectTransform*> hudRects;
 
     // value 0..1; the text shows the whole percent.
     void SetProgress(float value);
-    // Puts praise picture `indexNum` where the tool is on screen.
+    // Puts praise picture `indexNum` with its lower-left corner where the
+    // tool is on screen, moved as little as needed to keep the picture, all
+    // the way up its rise, inside the safe area and below the display.
     void DisplayPraiseText(engine::GameObject* tool, int indexNum);
+    // Where a praise picture of `size` canvas units that rises by `rise` may
+    // put its lower-left corner, in screen pixels: the safe area, less the
+    // display along the top, less the picture and its rise.
+    engine::Rect PraiseCornerArea(glm::vec2 size, float rise);
 };
 
 class CaptionResultView : public ResultViewBase {

@@ -1,5 +1,6 @@
 #include "minigame/coverage_views_builder.h"
 
+#include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -7,10 +8,25 @@
 #include "engine/ui/ui_image.h"
 #include "minigame/effect_factory.h"
 #include "minigame/praise_text_manager.h"
+#include "minigame/result_tap_guard.h"
 
 using namespace ui_factory;
 
 namespace coverage_views {
+
+namespace {
+
+// "Tap to ..." in white on a dark pill ("TapBackdrop", the label "Tap" inside it).
+void TapCaption(engine::GameObject* root, const std::string& text, glm::vec2 anchor, glm::vec2 at) {
+    engine::UIImage* pill =
+        Image(root, "TapBackdrop", "Textures/UI/panel_dark", anchor, at, {640, 120});
+    engine::Label* tap = Text(&pill->gameObject(), "Tap", text, 56.0f, palette::White, {0.5f, 0.5f},
+                              {0, 0}, {600, 100});
+    tap->outline = 4.0f;
+    tap->outlineColor = palette::Ink;
+}
+
+}  // namespace
 
 Game3ResultEffect* BuildResultEffect(glm::vec3 confettiAt, glm::vec3 emojiAt, float emojiSize) {
     engine::GameObject* effects = engine::CreateGameObject("ResultEffect");
@@ -32,25 +48,45 @@ void LayOutStartView(HintStartView& view, const std::string& title, const std::s
     engine::GameObject* root = view.root;
     view_builder::AddTapArea(&view);
     view_builder::StartPanel panel;
-    panel.anchorY = 0.8f;
+    // Where the level and the progress bar come during play.
+    panel.anchorY = 1.0f - 205.0f / 1920.0f;
+    panel.backdropSize = {960, 330};
+    panel.titleAt = {0, 68};
+    panel.instructionAt = {0, -62};
     panel.title = title;
     panel.instruction = instruction;
     view_builder::LayOutStartPanel(root, panel);
-    engine::Label* tap =
-        Text(root, "Tap", "Tap to start", 60.0f, palette::White, {0.5f, 0.66f}, {0, 0}, {900, 100});
-    tap->outline = 5.0f;
-    tap->outlineColor = palette::Ink;
+    // On a dark pill of its own: the board under it is busy.
+    TapCaption(root, "Tap to start", {0.5f, 0.0f}, {0, 60});
     engine::GameObject* guide =
-        &Rect(root, "Guide", {0.5f, 0.17f}, {0, 0}, {700, 420})->gameObject();
-    Image(guide, "Path", hintPicture, {0.5f, 0.5f}, {0, 0}, {640, 380});
-    Image(guide, "Hand", "Textures/UI/guide_hand", {0.5f, 0.5f}, {180, -90}, {200, 200});
+        &Rect(root, "Guide", {0.5f, 0.3f}, {0, 0}, {640, 384})->gameObject();
+    Image(guide, "Path", hintPicture, {0.5f, 0.5f}, {0, 0}, {580, 344});
+    Image(guide, "Hand", "Textures/UI/guide_hand", {0.5f, 0.5f}, {170, -80}, {180, 180});
     view.guideObject = guide;
+}
+
+PlayAreaFraming* FramePlayArea(engine::GameObject* camera, glm::vec3 center, glm::vec2 size,
+                               HintStartView& start, PraiseGameView& game) {
+    auto* framing = camera->AddComponent<PlayAreaFraming>();
+    framing->camera = camera->GetComponent<engine::Camera>();
+    framing->areaCenter = center;
+    framing->areaSize = size;
+    framing->toolReach = 0.6f;
+    framing->above = game.hudRects;
+    auto rectOf = [&](const char* name) {
+        engine::Transform* t = start.root->transform.Find(name);
+        return t ? t->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    };
+    framing->above.push_back(rectOf("Backdrop"));
+    framing->below.push_back(rectOf("TapBackdrop"));
+    return framing;
 }
 
 void LayOutGameView(PraiseGameView& view, engine::GameObject* canvas) {
     engine::GameObject* root = view.root;
     view.levelText = view_builder::LevelText(root);
-    Image(root, "ProgressFrame", "Textures/UI/progress_frame", {0.5f, 1.0f}, {0, -260}, {760, 96});
+    engine::UIImage* frame = Image(root, "ProgressFrame", "Textures/UI/progress_frame",
+                                   {0.5f, 1.0f}, {0, -260}, {760, 96});
     engine::UIImage* fill = Image(root, "ProgressFill", "Textures/UI/progress_fill", {0.5f, 1.0f},
                                   {-360, -260}, {720, 72});
     fill->rectTransform()->pivot = {0.0f, 1.0f};  // fills from the left
@@ -62,6 +98,8 @@ void LayOutGameView(PraiseGameView& view, engine::GameObject* canvas) {
         Text(root, "Percent", "0%", 60.0f, palette::White, {0.5f, 1.0f}, {0, -262}, {300, 90});
     view.progressText->outline = 5.0f;
     view.progressText->outlineColor = palette::Ink;
+    view.hudRects = {view.levelText->rectTransform(), frame->rectTransform(),
+                     view.progressText->rectTransform()};
     for (int i = 1; i <= 5; ++i)
         view.praiseTextList.push_back(
             engine::Texture2D::Load("Textures/Praise/praise_" + std::to_string(i)));
@@ -84,14 +122,17 @@ void LayOutResultView(CaptionResultView& view, engine::GameObject* canvas,
                       Game3ResultEffect* effect) {
     engine::GameObject* root = view.root;
     view.resultEffect = effect;
-    view_builder::AddTapArea(&view);
+    // The player may still be scrubbing when the result comes up: only a
+    // fresh tap on the settled screen moves on.
+    auto* guard = root->AddComponent<ResultTapGuard>();
+    guard->tapArea = ScreenButton(root, "TapArea", [v = &view] { v->OnClickScreen(); });
     view.resultTextImage =
         Image(root, "Caption", "Textures/Captions/great", {0.5f, 0.7f}, {0, 0}, {960, 320});
     for (const char* c : {"great", "perfect", "awesome", "nice", "clear"})
         view.resultTextImageList.push_back(
             engine::Texture2D::Load(std::string("Textures/Captions/") + c));
     Image(root, "Next", "Textures/UI/button_label_next", {0.5f, 0.2f}, {0, 0}, {480, 200});
-    Text(root, "Tap", "Tap to continue", 52.0f, palette::Ink, {0.5f, 0.12f}, {0, 0}, {900, 100});
+    TapCaption(root, "Tap to continue", {0.5f, 0.12f}, {0, 0});
     view_builder::AddOptionButton(&view, canvas);
 }
 

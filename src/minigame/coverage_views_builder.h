@@ -7,6 +7,7 @@
 
 #include "engine/ui/rect_transform.h"
 #include "minigame/coverage_views.h"
+#include "minigame/play_area_framing.h"
 #include "minigame/view_builder.h"
 #include "ui/ui_factory.h"
 
@@ -17,8 +18,10 @@ using view_builder::AddView;
 // Confetti falling from `confettiAt` and the grade's emoji bursting from `emojiAt`.
 Game3ResultEffect* BuildResultEffect(glm::vec3 confettiAt, glm::vec3 emojiAt, float emojiSize);
 
-// Title and one sentence up top, "Tap to start" below; the hint (a picture
-// of the move with the guiding hand) comes up low on the screen after a while.
+// Title and one sentence on a card along the top, where the heads-up display
+// comes during play, "Tap to start" along the bottom; the hint (a picture of
+// the move with the guiding hand) comes up over the lower play area after a
+// while.
 void LayOutStartView(HintStartView& view, const std::string& title, const std::string& instruction,
                      const std::string& hintPicture);
 
@@ -28,5 +31,11 @@ void LayOutGameView(PraiseGameView& view, engine::GameObject* canvas);
 // Caption, the way on, and the option button.
 void LayOutResultView(CaptionResultView& view, engine::GameObject* canvas,
                       Game3ResultEffect* effect);
+
+// Fits `camera` so the tool's area (the garment sheet of `size` at `center`)
+// shows whole between the start card and heads-up display along the top and
+// "Tap to start" along the bottom, on any screen.
+PlayAreaFraming* FramePlayArea(engine::GameObject* camera, glm::vec3 center, glm::vec2 size,
+                               HintStartView& start, PraiseGameView& game);
 
 }  // namespace coverage_views

@@ -33,7 +33,7 @@ engine::GameObject* TopDownCamera(const engine::Color& background) {
     engine::GameObject* o = engine::CreateGameObject("Main Camera");
     o->tag = "MainCamera";
     o->transform.localPosition = {0.0f, 7.4f, -3.0f};
-    o->transform.SetEulerAngles({65.0f, 0.0f, 0.0f});
+    o->transform.SetEulerAngles({72.0f, 0.0f, 0.0f});
     auto* camera = o->AddComponent<engine::Camera>();
     camera->fieldOfView = 50.0f;
     camera->backgroundColor = background;

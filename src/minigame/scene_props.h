@@ -25,8 +25,8 @@ std::shared_ptr<engine::Material> Textured(const std::string& shader, const std:
 engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
                                std::shared_ptr<engine::Material> material, glm::vec3 position,
                                engine::Transform* parent = nullptr);
-// The main camera of the garment games: looking down at the board from about
-// 8 units away, so a 4 × 4 garment at the origin fills most of a phone's width.
+// The main camera of the garment games, looking down at the board at a slight
+// tilt; the scenes fit it to the screen (PlayAreaFraming).
 engine::GameObject* TopDownCamera(const engine::Color& background);
 // A directional light turned by `euler` degrees.
 engine::GameObject* Sun(glm::vec3 euler, float intensity);

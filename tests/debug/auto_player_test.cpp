@@ -9,6 +9,9 @@
 #include "core/game_registry.h"
 #include "debug/auto_play_registry.h"
 #include "game1/game1_scene.h"
+#include "game3/game3_scene.h"
+#include "game3/iron_object.h"
+#include "game3/paint_manager.h"
 #include "support/game_fixture.h"
 #include "ui/dialog_manager.h"
 
@@ -62,6 +65,34 @@ TEST_F(AutoPlayerTest, AnswersTheSavingOffNoticeThatOpensUnderItsFingerAndPlaysO
     EXPECT_NE(out.find("saving is off"), std::string::npos) << out;
     EXPECT_EQ(world.ExitCode(), 1);
     EXPECT_EQ(DialogManager::Instance()->Get<GeneralDialog>(), nullptr);
+}
+
+// A coverage visit whose share stands still is stuck, however busily the
+// player moves the tool.
+TEST_F(AutoPlayerTest, AnIroningVisitWhoseShareStandsStillIsReportedStuck) {
+    template_::SaveData record;
+    record.level = 3;
+    record.gameType = 3;
+    record.stageId = 1;
+    ASSERT_TRUE(record.Save());
+    Boot("Game3_IronTheLaundry");
+    RegisterAutoPlayStrategies();
+    auto* player = GameRegistry::Instance()->gameObject().AddComponent<AutoPlayer>();
+    player->visitCount = 1;
+    player->stuckSeconds = 8.0f;
+    auto* scene = world.FindFirst<Game3Scene>();
+    ASSERT_NE(scene, nullptr);
+    scene->paintController->SetEnabled(false);  // no stroke, no measurement
+    ::testing::internal::CaptureStdout();
+    int frames = 0;
+    for (; frames < 60 * 20 && !world.IsQuitRequested(); ++frames) Step();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(world.IsQuitRequested()) << out;
+    EXPECT_EQ(world.ExitCode(), 1);
+    const std::string stuck = "autoplay stuck: Game3_IronTheLaundry 2:0.0% moves ";
+    const size_t at = out.find(stuck);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_GT(std::stoi(out.substr(at + stuck.size())), 10) << "the iron was moved all along";
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/app_manager.h"
+#include "engine/assets/asset_cache.h"
+#include "engine/assets/assets.h"
 #include "engine/paint/paint_canvas.h"
 #include "engine/random/random.h"
 #include "engine/render/camera.h"
@@ -324,6 +328,92 @@ TEST_F(Game3VisitTest, IroningEverythingFlashesRecordsTheClearAndMovesOn) {
     EXPECT_EQ(loadedScenes.back(), "Game1_CatchTheLaundry");
     record.Load();
     EXPECT_EQ(record.level, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A bad install: the asset folder without the garments' normal maps.
+class Game3DamagedInstallTest : public GameFixture {
+  protected:
+    std::filesystem::path previousRoot, damaged;
+    void SetUp() override {
+        GameFixture::SetUp();
+        namespace fs = std::filesystem;
+        previousRoot = engine::Assets::Root();
+        damaged = dataDir / "assets";
+        fs::create_directories(damaged / "Textures" / "Garments");
+        for (const fs::directory_entry& e : fs::directory_iterator(previousRoot))
+            if (e.path().filename() != "Textures")
+                fs::create_directory_symlink(e.path(), damaged / e.path().filename());
+        for (const fs::directory_entry& e : fs::directory_iterator(previousRoot / "Textures"))
+            if (e.path().filename() != "Garments")
+                fs::create_directory_symlink(e.path(), damaged / "Textures" / e.path().filename());
+        for (const fs::directory_entry& e :
+             fs::directory_iterator(previousRoot / "Textures" / "Garments"))
+            if (e.path().stem().string().find("_normal") == std::string::npos)
+                fs::create_symlink(e.path(),
+                                   damaged / "Textures" / "Garments" / e.path().filename());
+        engine::Assets::SetRoot(damaged);
+        engine::AssetCache::Shared().Clear();
+    }
+    void TearDown() override {
+        engine::Assets::SetRoot(previousRoot);
+        engine::AssetCache::Shared().Clear();
+        GameFixture::TearDown();
+    }
+};
+
+TEST_F(Game3DamagedInstallTest, AGarmentWithoutItsNormalMapCountsAsPressedWithAnError) {
+    engine::Random::Seed(5);
+    template_::SaveData record;
+    record.level = 3;
+    record.gameType = 3;
+    record.stageId = 1;
+    ASSERT_TRUE(record.Save());
+    Boot("Game3_IronTheLaundry");
+    Step();
+    auto* scene = world.FindFirst<Game3Scene>();
+    ASSERT_NE(scene, nullptr);
+    PaintManager* painter = scene->paintController;
+    ASSERT_TRUE(painter->IsJudgedSetFixed());
+    EXPECT_TRUE(painter->checkPixelIndexList.empty());
+    const std::string garment = painter->MaterialName();
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Textures/Garments/" + garment + "_normal"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Nothing to iron on the garment " + garment));
+    StepSeconds(0.5f);
+    Tap({270, 480});
+    StepSeconds(0.5f);
+    EXPECT_EQ(scene->currentStatus, Game3Scene::GameStatus::Clear) << "no dead end";
+}
+
+}  // namespace
+
+namespace {
+
+// A finger still scrubbing when the garment is done doesn't skip the result:
+// only a tap made on the result screen moves on.
+TEST_F(Game3VisitTest, ADragUnderWayWhenTheResultAppearsDoesNotSkipIt) {
+    StartPlay();
+    engine::ScriptedPointer::Press(center);
+    Step();
+    painter->SetEnabled(false);
+    painter->PaintPercent = 99.0f;
+    Step();
+    ASSERT_EQ(scene->currentStatus, Game3Scene::GameStatus::Clear);
+    const size_t scenes = loadedScenes.size();
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        engine::ScriptedPointer::MoveTo(center + glm::vec2(40.0f * std::sin(frame * 0.2f), 0.0f));
+        Step();
+    }
+    ASSERT_TRUE(scene->resultView->root->ActiveSelf());
+    engine::ScriptedPointer::Release(center);
+    Step(3);
+    EXPECT_EQ(loadedScenes.size(), scenes) << "the lifted finger skipped the result";
+    EXPECT_TRUE(scene->resultView->root->ActiveSelf());
+    Tap(center);
+    EXPECT_EQ(loadedScenes.size(), scenes + 1);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(Game5VisitTest, TheSoapScrubsDirtWithBubblesAndStopsThemOverCleanCloth) {
     EXPECT_TRUE(soap->isBubble);
     EXPECT_TRUE(soap->Bubble->IsPlaying());
     EXPECT_TRUE(WashPlaying());
-    StepSeconds(0.3f);
+    StepSeconds(0.8f);
     EXPECT_EQ(AlphaAt(dirt), 0);
     // Still over what is now clean: bubbles and sound stop on the next frame.
     EXPECT_FALSE(soap->isBubble);
@@ -178,7 +178,7 @@ TEST_F(Game5VisitTest, AHitOnAShapeWithoutTextureCoordinatesScrubsTheLayersCorne
     Layer().EditImage().At(0, 0).a = 255;
     PutSoapAt(spot);
     engine::ScriptedPointer::Press(center);
-    StepSeconds(0.3f);
+    StepSeconds(0.8f);
     engine::ScriptedPointer::Release(center);
     Step();
     EXPECT_EQ(Layer().GetImage().At(20, 20).a, 0);
@@ -253,19 +253,40 @@ INSTANTIATE_TEST_SUITE_P(Lines, Game5ClearLineTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Game5VisitTest, TheShareIsTheWorstSubsetScaledByTheMeanSubsetSize) {
-    // 1001 judged texels, all clean: subsets of 501 and 500, divisor 500.5.
+    // 1001 judged texels, all clean but the first: subsets of 501 (500
+    // clean) and 500 (all clean), divisor 500.5.
     remover->SetEnabled(false);
     remover->checkPixelIndexList.resize(1001);
     for (int i = 0; i < 1001; ++i) remover->checkPixelIndexList[static_cast<size_t>(i)] = i;
     Layer().EditImage().Fill({255, 255, 255, 0});
+    Layer().EditImage().At(0, 0).a = 255;
     EXPECT_NEAR(remover->GetPaintedAreaPercent(), 500.0f / 500.5f * 100.0f, 1e-3f);
     // An interval below 1 is taken as 1.
     remover->pixelInterval = 0;
+    EXPECT_NEAR(remover->GetPaintedAreaPercent(), 1000.0f / 1001.0f * 100.0f, 1e-3f);
+    // Every judged texel clean is all of it.
+    remover->pixelInterval = 2;
+    Layer().EditImage().At(0, 0).a = 0;
     EXPECT_FLOAT_EQ(remover->GetPaintedAreaPercent(), 100.0f);
     // Nothing clean: 0, and the last share stays.
     Layer().EditImage().Fill({255, 255, 255, 255});
     EXPECT_EQ(remover->GetPaintedAreaPercent(), 0.0f);
     EXPECT_FLOAT_EQ(remover->PaintPercent, 100.0f);
+}
+
+TEST_F(Game5VisitTest, ASmallJudgedSetWithEveryTexelCleanIsAllClean) {
+    // Three judged texels make subsets of 2 and 1: the worst count over the
+    // mean size could never pass 66.7 %, but all three clean is all of it.
+    remover->SetEnabled(false);
+    for (int n : {3, 5, 19}) {
+        remover->checkPixelIndexList.clear();
+        for (int i = 0; i < n; ++i) remover->checkPixelIndexList.push_back(i);
+        Layer().EditImage().Fill({255, 255, 255, 0});
+        EXPECT_FLOAT_EQ(remover->GetPaintedAreaPercent(), 100.0f) << n;
+        // One left dirty: not done.
+        Layer().EditImage().At(1, 0).a = 255;
+        EXPECT_LT(remover->GetPaintedAreaPercent(), 95.0f) << n;
+    }
 }
 
 // A second remover on the scene's garments, whose stain maker makes none.
@@ -369,6 +390,44 @@ TEST_F(Game5VisitTest, ScrubbingEverythingClearsAllStainsRecordsTheClearAndMoves
     // Another game that covers level 6 comes next, never this one again.
     EXPECT_NE(record.gameType, 5);
     EXPECT_EQ(loadedScenes.back(), AppManager::SceneNameOf(record.gameType));
+}
+
+}  // namespace
+
+namespace {
+
+// A player still scrubbing in strokes when the result comes up doesn't skip
+// it: strokes across the result screen and a finger down from before are no
+// tap; a tap once it has settled moves on.
+TEST_F(Game5VisitTest, StrokesGoingOnWhenTheResultAppearsDoNotSkipIt) {
+    StartPlay();
+    engine::ScriptedPointer::Press(center);
+    Step();
+    remover->SetEnabled(false);
+    remover->PaintPercent = 99.0f;
+    Step();
+    ASSERT_EQ(scene->currentStatus, Game5Scene::GameStatus::Clear);
+    const size_t scenes = loadedScenes.size();
+    // Strokes of a third of a second, lifting and pressing again, for 4 s.
+    int shownAt = -1;
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        const glm::vec2 at = center + glm::vec2(60.0f * std::sin(frame * 0.3f), 0.0f);
+        engine::ScriptedPointer::MoveTo(at);
+        if (frame % 20 == 18) engine::ScriptedPointer::Release(at);
+        if (frame % 20 == 0 && frame > 0) engine::ScriptedPointer::Press(at);
+        Step();
+        if (shownAt < 0 && scene->resultView->root->ActiveSelf()) shownAt = frame;
+        ASSERT_EQ(loadedScenes.size(), scenes)
+            << "skipped at frame " << frame << ", shown at " << shownAt;
+    }
+    ASSERT_GE(shownAt, 0);
+    engine::ScriptedPointer::Release(center);
+    Step();
+    // A quick tap while the screen has only just come up doesn't count either.
+    EXPECT_EQ(loadedScenes.size(), scenes);
+    StepSeconds(0.5f);
+    Tap(center);
+    EXPECT_EQ(loadedScenes.size(), scenes + 1) << "a tap on the settled result moves on";
 }
 
 }  // namespace

@@ -91,23 +91,38 @@ void Stain(ArtWriter& out, const char* name, const Shape& shape, uint32_t seed) 
 void GenerateBrushes(Tasks& tasks) {
     tasks.push_back(IronBrush);
 
-    // Splash: a lobed blob with flung droplets.
+    // Splash: an uneven blob thrown one way, with a couple of runs off its
+    // leading edge and droplets flung after it, big near and small far.
     tasks.push_back([](ArtWriter& out) {
-        std::vector<Shape> parts = {Blob({124, 130}, 70, 14, 5, 101)};
+        std::vector<Shape> parts = {Blob({112, 134}, 58, 16, 3, 101),
+                                    Blob({146, 112}, 34, 9, 4, 102)};
+        const glm::vec2 from(150, 118);
         Rng rng(7);
-        for (int i = 0; i < 7; ++i) {
-            const float a = rng.Range(0.0f, 2 * PI);
-            const float r = rng.Range(92.0f, 112.0f);
-            parts.push_back(Circle(glm::vec2(128, 128) + r * glm::vec2(std::cos(a), std::sin(a)),
-                                   rng.Range(5.0f, 11.0f)));
+        for (int i = 0; i < 9; ++i) {
+            // Within about 50 degrees of the throw (up and to the right).
+            const float a = -0.55f + rng.Range(-0.85f, 0.85f);
+            const float r = rng.Range(58.0f, 108.0f);
+            const glm::vec2 d(std::cos(a), std::sin(a));
+            const float size = rng.Range(4.0f, 9.0f) * (1.3f - r / 140.0f);
+            if (i < 3)  // a run: a tapering streak from the blob outward
+                parts.push_back(Capsule(from + d * 30.0f, from + d * (r - 6.0f), size * 0.6f));
+            parts.push_back(Blob(from + d * r, size, size * 0.25f, 3, 110 + i));
         }
-        Stain(out, "stain_splash", Union(parts), 11);
+        Stain(out, "stain_splash", Wobble(Union(parts), 2.0f, 0.08f, 12), 11);
     });
-    // Round drip: a soft round stain with a small run.
+    // Drip: an uneven patch whose paint ran down the cloth in three runs of
+    // different lengths, each ending in a bead.
     tasks.push_back([](ArtWriter& out) {
-        Stain(out, "stain_drop",
-              SmoothUnion(Blob({128, 116}, 78, 6, 3, 202), Capsule({136, 150}, {146, 222}, 16), 20),
-              23);
+        Shape drip = Blob({124, 82}, 56, 13, 3, 202);
+        struct Run {
+            float x, top, bottom, width;
+        };
+        for (const Run& run : {Run{96, 96, 186, 9}, Run{132, 110, 232, 12}, Run{160, 92, 158, 7}}) {
+            const Shape body = Capsule({run.x, run.top}, {run.x + 3.0f, run.bottom}, run.width);
+            const Shape bead = Circle({run.x + 3.0f, run.bottom + 2.0f}, run.width * 1.45f);
+            drip = SmoothUnion(drip, Union(body, bead), 10);
+        }
+        Stain(out, "stain_drop", Wobble(drip, 2.5f, 0.07f, 21), 23);
     });
     // Smudge: a long rubbed streak.
     tasks.push_back([](ArtWriter& out) {

@@ -41,7 +41,7 @@ Canvas GarmentBase(const Shape& body, Color base) {
     return c;
 }
 
-// A white tee with a blue collar rib, cuffs and a little sun on the chest.
+// A white tee with a blue collar rib, cuffs and a blue chest pocket.
 void Tee(ArtWriter& out) {
     const Shape torso = Offset(Polygon({{196, 78},
                                         {124, 98},
@@ -62,14 +62,12 @@ void Tee(ArtWriter& out) {
     Fill(c, Intersect(body, Ring({256, 70}, 58, 20)), rib);
     Fill(c, Intersect(body, Rotate(RoundRect({64, 212}, {60, 11}, 4), {64, 212}, 56)), rib);
     Fill(c, Intersect(body, Rotate(RoundRect({448, 212}, {60, 11}, 4), {448, 212}, -56)), rib);
-    // The sun print, a little faded by many washes.
-    for (int i = 0; i < 10; ++i) {
-        const float a = i * 2 * PI / 10;
-        const glm::vec2 d(std::cos(a), std::sin(a));
-        Fill(c, Capsule(glm::vec2(330, 190) + d * 30.0f, glm::vec2(330, 190) + d * 42.0f, 4),
-             Hex("#ffc94d"));
-    }
-    Fill(c, Circle({330, 190}, 22), Hex("#ffb833"));
+    // A chest pocket in the rib's blue, stitched round: a print no one takes
+    // for a stain.
+    const Shape pocket = RoundRect({330, 200}, {34, 38}, 6);
+    Fill(c, pocket, Lighten(rib, 0.55f));
+    Fill(c, Intersect(pocket, RoundRect({330, 166}, {34, 5}, 1)), rib);
+    Stroke(c, pocket, rib, 3);
     Dashed(c, {{150, 430}, {362, 430}}, 9, 6, 3, WithAlpha(rib, 0.8f));
     Weave(c, body, 61, 0.02f);
     out.Save(c, "Textures/Washing/tee", "white tee; alpha is the cloth (the stain game's _SubTex)");
@@ -147,10 +145,13 @@ void ClothRibs(ArtWriter& out) {
              "tangent-space ridges of the board under the cloth", 3);
 }
 
-// The wash board from above: a wooden frame with a rounded top board and a
+// The wash board from above: a wooden frame with a deep top board and a long
 // panel of zinc ribs, and the ribs' normal map. u along the board's width.
-constexpr int BOARD_W = 512, BOARD_H = 704;
-constexpr float FRAME = 46.0f, HEADER = 120.0f;
+// At 64 texels a unit it covers the 8 × 16.4 board of the stain scene, which
+// is big enough that the ribs fill any portrait screen around the garment and
+// the top board shows under the display on tall ones.
+constexpr int BOARD_W = 512, BOARD_H = 1050;
+constexpr float FRAME = 38.0f, HEADER = 180.0f;
 
 bool InPanel(float x, float y) {
     return x > FRAME && x < BOARD_W - FRAME && y > HEADER && y < BOARD_H - FRAME;
@@ -161,7 +162,7 @@ void WashBoard(ArtWriter& out) {
     Canvas n(BOARD_W, BOARD_H, Color(0.5f, 0.5f, 1.0f, 1.0f));
     const Color light = Hex("#d9a066"), dark = Hex("#a8693a");
     const Color zincHi = Hex("#b7c3cc"), zincLo = Hex("#7a8894");
-    constexpr float RIB = 30.0f;
+    constexpr float RIB = 23.0f;
     for (int y = 0; y < BOARD_H; ++y)
         for (int x = 0; x < BOARD_W; ++x) {
             const float fx = x + 0.5f, fy = y + 0.5f;
@@ -195,8 +196,8 @@ void WashBoard(ArtWriter& out) {
         Fill(c, Circle(p, 9), Hex("#7b8791"));
         Fill(c, Capsule(p - glm::vec2(5, 0), p + glm::vec2(5, 0), 1.6f), Hex("#4b555e"));
     }
-    Fill(c, Ellipse({BOARD_W / 2.0f, 60}, {120, 30}), WithAlpha(Darken(dark, 0.2f), 0.35f));
-    Stroke(c, Ellipse({BOARD_W / 2.0f, 60}, {120, 30}), WithAlpha(Darken(dark, 0.4f), 0.6f), 3);
+    Fill(c, Ellipse({BOARD_W / 2.0f, 96}, {110, 30}), WithAlpha(Darken(dark, 0.2f), 0.35f));
+    Stroke(c, Ellipse({BOARD_W / 2.0f, 96}, {110, 30}), WithAlpha(Darken(dark, 0.4f), 0.6f), 3);
     out.Save(c, "Textures/Washing/washboard", "wash board from above: wooden frame, zinc ribs");
     out.Save(n, "Textures/Washing/washboard_normal", "tangent-space ribs of the wash board", 3);
 }

@@ -55,10 +55,15 @@ struct MasterGame4StageData {
 BOOST_DESCRIBE_STRUCT(MasterGame4StageData, (),
                       (id, minLevel, maxLevel, controllerId, obstacleType))
 
-// Remove the stains.
+// Remove the stains: how many stains the garment gets and how big they are
+// (brush scales, a share of the stain layer's size).
 struct MasterGame5StageData {
     int id = 0;
     int minLevel = 0;
     int maxLevel = 0;
+    int stainsNum = 0;
+    float stainsScaleMin = 0;
+    float stainsScaleMax = 0;
 };
-BOOST_DESCRIBE_STRUCT(MasterGame5StageData, (), (id, minLevel, maxLevel))
+BOOST_DESCRIBE_STRUCT(MasterGame5StageData, (),
+                      (id, minLevel, maxLevel, stainsNum, stainsScaleMin, stainsScaleMax))

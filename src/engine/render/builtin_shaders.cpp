@@ -131,7 +131,9 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     n = NormalFromMap(n, v_tangent, texture(_BumpMap, v_uv), _BumpScale);
     vec3 c = Shade(n, albedo, v_worldPos, _Glossiness, 0.45);
-    o_color = vec4(c + _EmissionColor.rgb, base.a);
+    // The glow lifts the cloth toward white by half its strength, as a
+    // screen does: a flash that keeps the garment's outline and prints.
+    o_color = vec4(c + (1.0 - clamp(c, 0.0, 1.0)) * _EmissionColor.rgb * 0.5, base.a);
 }
 )";
 }

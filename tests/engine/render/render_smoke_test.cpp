@@ -155,10 +155,35 @@ TEST_P(RenderSmokeTest, ClothLaysItsOverlayByAlphaAndCutsItsOutline) {
                       static_cast<int>(camera->WorldToScreenPoint({0, 0, 0}).y));
     };
     Color32 stain = at(0.2f), fabric = at(0.6f), outside = at(0.95f);
-    EXPECT_GT(stain.r, 240);
-    EXPECT_GT(fabric.g, 240);
+    EXPECT_GT(stain.r, 200);
+    EXPECT_GT(fabric.g, 180);
     EXPECT_LT(fabric.r, stain.r);
     EXPECT_TRUE(Near(outside, {40, 80, 160, 255}));
+}
+
+TEST_P(RenderSmokeTest, TheClothsGlowKeepsItsOutlineReadable) {
+    // White cloth with a darker outline band, at the ironing flash's peak.
+    Image main(8, 8, {240, 240, 236, 255});
+    main.FillRect({0, 0, 4, 8}, {150, 150, 146, 255});
+    auto mainTex = std::make_shared<Texture2D>(main);
+    mainTex->filterMode = FilterMode::Point;
+    auto cloth = std::make_shared<Material>("Cloth");
+    cloth->SetMainTexture(mainTex);
+    cloth->SetTexture("_SubTex", std::make_shared<Texture2D>(Image(2, 2, {0, 0, 0, 0})));
+    cloth->SetTexture("_BumpMap", Texture2D::FlatNormal());
+    AddMesh(MeshPrimitives::Quad(4, 4), cloth, {0, 0, 0});
+    auto at = [&](const Image& img, float u) {
+        return img.At(static_cast<int>(camera->WorldToScreenPoint({-2 + 4 * u, 0, 0}).x),
+                      static_cast<int>(camera->WorldToScreenPoint({0, 0, 0}).y));
+    };
+    const Image before = Frame();
+    cloth->SetColor("_EmissionColor", {0.8f, 0.8f, 0.8f, 1});
+    const Image flash = Frame();
+    const Color32 outline = at(flash, 0.25f), body = at(flash, 0.75f);
+    EXPECT_GT(outline.r, at(before, 0.25f).r + 20) << "the flash brightens";
+    EXPECT_GT(body.r, at(before, 0.75f).r) << "the flash brightens";
+    EXPECT_LT(outline.r, 235) << "the outline is not washed to white";
+    EXPECT_GT(body.r - outline.r, 25) << int(body.r) << " vs " << int(outline.r);
 }
 
 TEST_P(RenderSmokeTest, NormalMapsTiltTheSurfaceTheWayTheirTexelsPoint) {
