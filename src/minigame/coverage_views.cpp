@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/input/input.h"
 #include "engine/random/random.h"
@@ -48,6 +49,35 @@ engine::Rect PraiseGameView::PraiseCornerArea(glm::vec2 size, float rise) {
     return {safe.x, safe.y, width, height};
 }
 
+glm::vec2 PraiseGameView::ClearOfRisingPraise(engine::GameObject* praise, glm::vec2 corner,
+                                              glm::vec2 pixels, const engine::Rect& room) {
+    // Praise still rising, in screen pixels. They all rise at the same pace,
+    // so one placed clear of the others stays clear of them.
+    std::vector<engine::Rect> risen;
+    for (int i = 0; i < PraiseTextParent->transform.ChildCount(); ++i) {
+        engine::GameObject& other = PraiseTextParent->transform.GetChild(i)->gameObject();
+        if (&other == praise || !other.ActiveInHierarchy()) continue;
+        if (!other.GetComponent<PraiseTextManager>()) continue;
+        if (auto* r = other.GetComponent<engine::RectTransform>())
+            risen.push_back(r->GetScreenRect());
+    }
+    // Below the lowest one it would touch, else above the highest; within the room.
+    for (size_t tries = 0; tries <= risen.size(); ++tries) {
+        const engine::Rect at{corner.x, corner.y, pixels.x, pixels.y};
+        const auto hit = std::find_if(risen.begin(), risen.end(),
+                                      [&](const engine::Rect& r) { return r.Overlaps(at); });
+        if (hit == risen.end()) return corner;
+        if (hit->y - pixels.y >= room.y) {
+            corner.y = hit->y - pixels.y;
+        } else if (hit->YMax() <= room.YMax()) {
+            corner.y = hit->YMax();
+        } else {
+            return corner;  // no room left: the newest sits where it was put
+        }
+    }
+    return corner;
+}
+
 void PraiseGameView::DisplayPraiseText(engine::GameObject* tool, int indexNum) {
     if (indexNum < 0 || indexNum >= static_cast<int>(praiseTextList.size())) return;
     if (!PraiseTextObject || !PraiseTextParent || !tool) return;
@@ -69,6 +99,7 @@ void PraiseGameView::DisplayPraiseText(engine::GameObject* tool, int indexNum) {
         // screen's lower left.
         glm::vec2 corner{std::clamp(screen.x, room.x, room.XMax()),
                          std::clamp(screen.y, room.y, room.YMax())};
+        corner = ClearOfRisingPraise(praise, corner, rect->sizeDelta * scale, room);
         const engine::Rect origin = parent->GetScreenRect();
         const glm::vec2 pivotOffset = rect->sizeDelta * rect->pivot * scale;
         rect->anchoredPosition = (corner + pivotOffset - origin.Min()) / scale;

@@ -53,6 +53,11 @@ class PraiseGameView : public GameViewBase {
     // put its lower-left corner, in screen pixels: the safe area, less the
     // display along the top, less the picture and its rise.
     engine::Rect PraiseCornerArea(glm::vec2 size, float rise);
+    // `corner` (screen pixels) moved down or up out of the praise pictures
+    // still rising, so two never lie on each other; `pixels` is the new
+    // picture's size.
+    glm::vec2 ClearOfRisingPraise(engine::GameObject* praise, glm::vec2 corner, glm::vec2 pixels,
+                                  const engine::Rect& room);
 };
 
 class CaptionResultView : public ResultViewBase {

@@ -59,7 +59,7 @@ inline constexpr engine::Color White{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr engine::Color Sun{1.0f, 0.78f, 0.20f, 1.0f};
 inline constexpr engine::Color Coral{1.0f, 0.45f, 0.42f, 1.0f};
 inline constexpr engine::Color Sky{0.55f, 0.82f, 0.98f, 1.0f};
-inline constexpr engine::Color Mint{0.40f, 0.85f, 0.70f, 1.0f};
+inline constexpr engine::Color Mint{0.55f, 0.92f, 0.80f, 1.0f};
 }  // namespace palette
 
 }  // namespace ui_factory

@@ -187,6 +187,7 @@ TEST_F(Game5VisitTest, AHitOnAShapeWithoutTextureCoordinatesScrubsTheLayersCorne
 
 TEST_F(Game5VisitTest, TheShareIsMeasuredEveryFourTenthsOfASecond) {
     StartPlay();
+    remover->eraseValue = 1.0f;  // a short scrub cleans its texels whole
     // Frames until the measured share changes, a scrub on a stain coming first.
     auto framesToNextMeasure = [&] {
         const float before = remover->PaintPercent;

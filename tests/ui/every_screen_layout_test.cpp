@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -83,36 +82,6 @@ std::vector<Case> AllCases() {
     return cases;
 }
 
-// TEMPORARY expected failures: faults in the game scenes' own layouts that
-// the branches reworking those games mend (the praise clamp of games 3 and 5;
-// the start and result captions of games 1, 2 and 4, which sit on the 3D set
-// with no backdrop; game 4's start instruction; the "Tap to continue" of the
-// coverage games' result). Each is printed and does not fail the case; an
-// entry that no longer occurs in a case it names fails it, so the list is
-// emptied as those fixes are merged.
-struct KnownFault {
-    const char* visit;  // prefix of the visit's name
-    const char* view;   // prefix of the view's name
-    const char* rule;
-    const char* text;         // a part of the text
-    const char* shapes = "";  // the shapes it shows in; empty: every shape
-};
-constexpr KnownFault FIXED_ON_OTHER_BRANCHES[] = {
-    {"Game3", "praise", "outside the safe area", "picture praise_"},
-    {"Game5", "praise", "outside the safe area", "picture praise_"},
-    // Game 5's praise pictures come so fast that two pop up on each other.
-    {"Game5", "", "overlap", "picture praise_", "540x960 443x960 768x1024"},
-    {"Game1", "start view", "contrast", "Tap to start"},
-    {"Game1", "result view", "contrast", "Tap to continue"},
-    {"Game2", "start view", "contrast", "Tap to start"},
-    {"Game4", "start view", "contrast", "Tap to start"},
-    {"Game4", "start view", "contrast", "Let go to throw!"},
-    {"Game4 ", "result view", "contrast", "Tap to continue"},
-    {"Game4Lost", "result view", "contrast", "Tap to try again"},
-    {"Game3", "result view", "contrast", "Tap to continue"},
-    {"Game5", "result view", "contrast", "Tap to continue"},
-};
-
 class EveryScreenLayoutTest : public GameFixture, public ::testing::WithParamInterface<Case> {
   protected:
     std::unique_ptr<AutoPlayStrategy> player;
@@ -142,37 +111,9 @@ class EveryScreenLayoutTest : public GameFixture, public ::testing::WithParamInt
         for (const layout_check::Fault& f : layout_check::Check(world, tools)) {
             const std::string line = std::string(c.visit.name) + " " + view + " at " +
                                      c.shape.name + ": " + layout_check::Describe(f);
-            if (const KnownFault* k = Known(view, f)) {
-                seen.insert(k);
-                std::cout << "known, fixed on another branch: " << line << "\n";
-            } else {
-                ADD_FAILURE() << line;
-            }
+            ADD_FAILURE() << line;
         }
     }
-    const KnownFault* Known(const std::string& view, const layout_check::Fault& f) const {
-        for (const KnownFault& k : FIXED_ON_OTHER_BRANCHES)
-            if (Applies(k) && view.rfind(k.view, 0) == 0 && f.rule == k.rule &&
-                f.text.find(k.text) != std::string::npos)
-                return &k;
-        return nullptr;
-    }
-    // The visit's name with a space after it, so "Game4 " leaves "Game4Lost" out.
-    bool Applies(const KnownFault& k) const {
-        const std::string visit = std::string(GetParam().visit.name) + " ";
-        const std::string shapes = k.shapes;
-        return visit.rfind(k.visit, 0) == 0 &&
-               (shapes.empty() || shapes.find(GetParam().shape.name) != std::string::npos);
-    }
-    void TearDown() override {
-        for (const KnownFault& k : FIXED_ON_OTHER_BRANCHES)
-            if (Applies(k) && !seen.count(&k))
-                ADD_FAILURE() << "expected failure no longer occurs, remove it from "
-                                 "FIXED_ON_OTHER_BRANCHES: "
-                              << k.visit << " " << k.view << " [" << k.rule << "] " << k.text;
-        GameFixture::TearDown();
-    }
-    std::set<const KnownFault*> seen;
     // Lets the built-in player play until `done` (at most `seconds`).
     bool PlayUntil(const std::function<bool()>& done, float seconds) {
         if (!player) player = AutoPlayer::MakeStrategy(GetParam().visit.scene);
