@@ -18,10 +18,6 @@ void TitleScene::Start() {
     RestartTitleMusic();
 }
 
-void InGameScene::Start() {
-    RestartTitleMusic();
-}
-
 void StartScene::Start() {
     AppManager* app = AppManager::Instance();
     app->LoadSaveData();

@@ -1,14 +1,9 @@
 #pragma once
-// Controllers of "Title" and of in-game scenes that restart the title music,
-// and of the routing scene "Game".
+// Controllers of "Title", which restarts the title music, and of the routing
+// scene "Game".
 #include "core/scene_base.h"
 
 class TitleScene : public SceneBase {
-  public:
-    void Start() override;
-};
-
-class InGameScene : public SceneBase {
   public:
     void Start() override;
 };

@@ -129,17 +129,6 @@ engine::GameObject* SandboxCamera(glm::vec3 position, glm::vec3 euler, engine::C
     return cameraObject;
 }
 
-engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
-                               std::shared_ptr<engine::Material> material, glm::vec3 position,
-                               engine::Transform* parent) {
-    engine::GameObject* o = engine::CreateGameObject(name, parent);
-    o->transform.localPosition = position;
-    auto* r = o->AddComponent<engine::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->SetSharedMaterial(std::move(material));
-    return o;
-}
-
 std::shared_ptr<engine::Material> PlainMaterial(engine::Color color, const std::string& texture) {
     auto m = std::make_shared<engine::Material>("Standard");
     m->SetMainColor(color);

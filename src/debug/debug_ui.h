@@ -10,6 +10,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/color.h"
+#include "minigame/scene_props.h"
 
 namespace engine {
 class Label;
@@ -37,10 +38,8 @@ void SandboxButton(engine::GameObject* canvas, const std::string& caption, glm::
 
 // The main camera at `position`, turned by `euler` degrees, and a sun.
 engine::GameObject* SandboxCamera(glm::vec3 position, glm::vec3 euler, engine::Color background);
-// An object drawing `mesh` with `material`.
-engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
-                               std::shared_ptr<engine::Material> material, glm::vec3 position,
-                               engine::Transform* parent = nullptr);
+// An object drawing `mesh` with `material` (the mini-games' own helper).
+using scene_props::MeshObject;
 // A lit material of one colour, or of a picture when `texture` is set.
 std::shared_ptr<engine::Material> PlainMaterial(engine::Color color,
                                                 const std::string& texture = "");

@@ -33,6 +33,7 @@
 #include "game1/spawn_manager.h"
 #include "game1/spawn_point.h"
 #include "minigame/effect_factory.h"
+#include "minigame/scene_props.h"
 #include "minigame/view_builder.h"
 #include "ui/ui_factory.h"
 
@@ -78,16 +79,7 @@ std::shared_ptr<engine::Material> TiledMaterial(const std::string& texture,
     return m;
 }
 
-engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
-                               std::shared_ptr<engine::Material> material, glm::vec3 position,
-                               engine::Transform* parent = nullptr) {
-    engine::GameObject* o = engine::CreateGameObject(name, parent);
-    o->transform.localPosition = position;
-    auto* r = o->AddComponent<engine::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->SetSharedMaterial(std::move(material));
-    return o;
-}
+using scene_props::MeshObject;
 
 // A garment template: a picture of the garment that tumbles as it flies. The
 // picture's mesh and material are made once, with the template, and shared by

@@ -1,29 +1,8 @@
 #include "game1/game1_views.h"
 
 #include "engine/random/random.h"
-#include "engine/render/particle_system.h"
 #include "engine/ui/ui_image.h"
 #include "sound/sound_manager.h"
-
-void Game1ResultEffect::PlayEffect(GameEvaluation evaluation) {
-    SetRandomEmoji(evaluation);
-    if (confettiEffect)
-        if (auto* particles = confettiEffect->GetComponent<engine::ParticleSystem>()) {
-            particles->Stop();
-            particles->Play();
-        }
-}
-
-void Game1ResultEffect::SetRandomEmoji(GameEvaluation evaluation) {
-    if (!emojiEffect) return;
-    auto* renderer = emojiEffect->GetComponent<engine::ParticleSystemRenderer>();
-    if (!renderer) return;
-    for (const EmojiData& e : emojiList) {
-        if (e.evaluation != evaluation) continue;
-        if (engine::Material* m = renderer->GetMaterial()) m->SetMainTexture(e.emoji);
-        return;
-    }
-}
 
 engine::Sequence Game1ResultView::StartResultEffect(Game1ResultEffect::GameEvaluation evaluation) {
     if (resultEffect) resultEffect->PlayEffect(evaluation);

@@ -1,10 +1,11 @@
 #pragma once
-// The three views of the catch mini-game and its result effect.
+// The three views of the catch mini-game.
 #include <memory>
 #include <vector>
 
 #include "engine/sequence/sequence.h"
 #include "minigame/progress_bar.h"
+#include "minigame/result_effect.h"
 #include "minigame/view_base.h"
 
 namespace engine {
@@ -21,22 +22,6 @@ class Game1GameView : public GameViewBase {
     void SetProgress(float value) {
         if (progressBar) progressBar->SetValue(value);
     }
-};
-
-class Game1ResultEffect : public engine::Component {
-  public:
-    enum class GameEvaluation { Fail = 0, Good = 1, Great = 2 };
-    struct EmojiData {
-        GameEvaluation evaluation = GameEvaluation::Fail;
-        std::shared_ptr<engine::Texture> emoji;
-    };
-
-    std::vector<EmojiData> emojiList;
-    engine::GameObject* confettiEffect = nullptr;
-    engine::GameObject* emojiEffect = nullptr;
-
-    void PlayEffect(GameEvaluation evaluation);
-    void SetRandomEmoji(GameEvaluation evaluation);
 };
 
 class Game1ResultView : public ResultViewBase {

@@ -24,6 +24,7 @@
 #include "game2/detergent_metaball_object.h"
 #include "game2/liquid_tint.h"
 #include "game2/water_level_point.h"
+#include "minigame/scene_props.h"
 
 namespace game2_set {
 
@@ -67,16 +68,7 @@ static std::shared_ptr<engine::Material> Glass(engine::Color color) {
     return m;
 }
 
-static engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
-                                      std::shared_ptr<engine::Material> material,
-                                      glm::vec3 position, engine::Transform* parent = nullptr) {
-    engine::GameObject* o = engine::CreateGameObject(name, parent);
-    o->transform.localPosition = position;
-    auto* r = o->AddComponent<engine::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->SetSharedMaterial(std::move(material));
-    return o;
-}
+using scene_props::MeshObject;
 
 engine::GameObject* Empty(const std::string& name, glm::vec3 position, engine::Transform* parent) {
     engine::GameObject* o = engine::CreateGameObject(name, parent);

@@ -164,9 +164,7 @@ void BuildGame3Scene(engine::Scene&) {
     clothParent->transform.localPosition = {0.0f, BOARD_TOP, 0.4f};
 
     // --- Iron ---
-    engine::GameObject* dragArea = engine::CreateGameObject("DragArea");
-    dragArea->transform.localPosition = {0.0f, BOARD_TOP, 0.4f};
-    dragArea->transform.localScale = {CLOTH_SIZE, CLOTH_SIZE, 1.0f};  // x by (local y =) z
+    engine::GameObject* dragArea = coverage_views::DragArea({0.0f, BOARD_TOP, 0.4f}, CLOTH_SIZE);
     engine::GameObject* visual = nullptr;
     engine::GameObject* ironRoot = BuildIron(visual);
     auto* animator = ironRoot->AddComponent<engine::Animator>();
@@ -205,21 +203,8 @@ void BuildGame3Scene(engine::Scene&) {
     controller->ironObject = iron;
     controller->paintController = painter;
 
-    engine::GameObject* canvas = Canvas("Canvas", 0);
-
-    auto* startView = coverage_views::AddView<Game3StartView>(canvas, "StartView");
-    coverage_views::LayOutStartView(*startView, "IRON THE LAUNDRY",
-                                    "Slide the iron over the wrinkles!",
-                                    "Textures/Ironing/hint_path");
-    auto* gameView = coverage_views::AddView<Game3GameView>(canvas, "GameView");
-    coverage_views::LayOutGameView(*gameView, canvas);
-    auto* resultView = coverage_views::AddView<Game3ResultView>(canvas, "ResultView");
-    coverage_views::LayOutResultView(*resultView, canvas, resultEffect);
-
-    coverage_views::FramePlayArea(cameraObject, {0.0f, BOARD_TOP + 0.1f, 0.4f},
-                                  {CLOTH_SIZE, CLOTH_SIZE}, *startView, *gameView);
-
-    controller->startView = startView;
-    controller->gameView = gameView;
-    controller->resultView = resultView;
+    coverage_views::AssembleScreens<Game3StartView, Game3GameView, Game3ResultView>(
+        *controller, cameraObject, resultEffect,
+        {"IRON THE LAUNDRY", "Slide the iron over the wrinkles!", "Textures/Ironing/hint_path"},
+        {0.0f, BOARD_TOP + 0.1f, 0.4f}, {CLOTH_SIZE, CLOTH_SIZE});
 }

@@ -241,17 +241,6 @@ std::shared_ptr<engine::Material> Lit(const std::string& texture, engine::Color 
     return m;
 }
 
-engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
-                               std::shared_ptr<engine::Material> material, glm::vec3 position,
-                               engine::Transform* parent) {
-    engine::GameObject* o = engine::CreateGameObject(name, parent);
-    o->transform.localPosition = position;
-    auto* r = o->AddComponent<engine::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->SetSharedMaterial(std::move(material));
-    return o;
-}
-
 engine::GameObject* BlobShadow(float size, engine::Transform* parent) {
     static std::shared_ptr<engine::Material> material = [] {
         auto m = std::make_shared<engine::Material>("Unlit/Transparent", "BlobShadow");

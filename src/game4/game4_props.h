@@ -8,6 +8,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/color.h"
+#include "minigame/scene_props.h"
 
 namespace engine {
 class Material;
@@ -24,9 +25,7 @@ glm::vec3 ThrowReleasePoint();
 glm::vec3 CatchPoint();
 
 std::shared_ptr<engine::Material> Lit(const std::string& texture, engine::Color tint);
-engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
-                               std::shared_ptr<engine::Material> material, glm::vec3 position,
-                               engine::Transform* parent);
+using scene_props::MeshObject;
 
 // A soft round shadow `size` across lying on the lawn under `parent`.
 engine::GameObject* BlobShadow(float size, engine::Transform* parent);

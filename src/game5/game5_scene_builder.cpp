@@ -197,9 +197,7 @@ void BuildGame5Scene(engine::Scene&) {
     clothParent->transform.localPosition = {0.0f, BOARD_TOP, 0.4f};
 
     // --- Soap (moves before the scrub reads where it is) ---
-    engine::GameObject* dragArea = engine::CreateGameObject("DragArea");
-    dragArea->transform.localPosition = {0.0f, BOARD_TOP, 0.4f};
-    dragArea->transform.localScale = {CLOTH_SIZE, CLOTH_SIZE, 1.0f};  // x by (local y =) z
+    engine::GameObject* dragArea = coverage_views::DragArea({0.0f, BOARD_TOP, 0.4f}, CLOTH_SIZE);
     engine::GameObject* visual = nullptr;
     engine::GameObject* soapRoot = BuildSoap(visual);
     auto* animator = soapRoot->AddComponent<engine::Animator>();
@@ -253,19 +251,8 @@ void BuildGame5Scene(engine::Scene&) {
     controller->soapObject = soap;
     controller->removeStains = remover;
 
-    engine::GameObject* canvas = Canvas("Canvas", 0);
-    auto* startView = coverage_views::AddView<Game5StartView>(canvas, "StartView");
-    coverage_views::LayOutStartView(*startView, "REMOVE THE STAINS",
-                                    "Rub the soap over the stains!", "Textures/Washing/hint_scrub");
-    auto* gameView = coverage_views::AddView<Game5GameView>(canvas, "GameView");
-    coverage_views::LayOutGameView(*gameView, canvas);
-    auto* resultView = coverage_views::AddView<Game5ResultView>(canvas, "ResultView");
-    coverage_views::LayOutResultView(*resultView, canvas, resultEffect);
-
-    coverage_views::FramePlayArea(cameraObject, {0.0f, BOARD_TOP + 0.1f, 0.4f},
-                                  {CLOTH_SIZE, CLOTH_SIZE}, *startView, *gameView);
-
-    controller->startView = startView;
-    controller->gameView = gameView;
-    controller->resultView = resultView;
+    coverage_views::AssembleScreens<Game5StartView, Game5GameView, Game5ResultView>(
+        *controller, cameraObject, resultEffect,
+        {"REMOVE THE STAINS", "Rub the soap over the stains!", "Textures/Washing/hint_scrub"},
+        {0.0f, BOARD_TOP + 0.1f, 0.4f}, {CLOTH_SIZE, CLOTH_SIZE});
 }

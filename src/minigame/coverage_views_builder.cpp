@@ -136,4 +136,11 @@ void LayOutResultView(CaptionResultView& view, engine::GameObject* canvas,
     view_builder::AddOptionButton(&view, canvas);
 }
 
+engine::GameObject* DragArea(glm::vec3 at, float size) {
+    engine::GameObject* o = engine::CreateGameObject("DragArea");
+    o->transform.localPosition = at;
+    o->transform.localScale = {size, size, 1.0f};  // x by (local y =) z
+    return o;
+}
+
 }  // namespace coverage_views

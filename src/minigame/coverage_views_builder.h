@@ -38,4 +38,36 @@ void LayOutResultView(CaptionResultView& view, engine::GameObject* canvas,
 PlayAreaFraming* FramePlayArea(engine::GameObject* camera, glm::vec3 center, glm::vec2 size,
                                HintStartView& start, PraiseGameView& game);
 
+// The square the player drags the tool over: the garment sheet, `size` across
+// (x by z), lying at `at`.
+engine::GameObject* DragArea(glm::vec3 at, float size);
+
+// The texts a coverage game's start card shows.
+struct StartCard {
+    std::string title;
+    std::string instruction;
+    std::string hintPicture;
+};
+
+// A coverage game's three screens on a new canvas, handed to `controller`:
+// the start card, the heads-up display and the result with `effect`; the
+// camera is fitted to the garment sheet of `size` at `center`.
+template <class Start, class Game, class Result, class Controller>
+void AssembleScreens(Controller& controller, engine::GameObject* camera, Game3ResultEffect* effect,
+                     const StartCard& card, glm::vec3 center, glm::vec2 size) {
+    engine::GameObject* canvas = ui_factory::Canvas("Canvas", 0);
+    auto* startView = AddView<Start>(canvas, "StartView");
+    LayOutStartView(*startView, card.title, card.instruction, card.hintPicture);
+    auto* gameView = AddView<Game>(canvas, "GameView");
+    LayOutGameView(*gameView, canvas);
+    auto* resultView = AddView<Result>(canvas, "ResultView");
+    LayOutResultView(*resultView, canvas, effect);
+
+    FramePlayArea(camera, center, size, *startView, *gameView);
+
+    controller.startView = startView;
+    controller.gameView = gameView;
+    controller.resultView = resultView;
+}
+
 }  // namespace coverage_views

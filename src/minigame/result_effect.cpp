@@ -13,13 +13,13 @@ void Restart(engine::GameObject* effect) {
 }
 }  // namespace
 
-void Game3ResultEffect::PlayEffect(GameEvaluation evaluation) {
+void ResultEffect::PlayEffect(GameEvaluation evaluation) {
     SetRandomEmoji(evaluation);
     Restart(confettiEffect);
     Restart(emojiEffect);
 }
 
-void Game3ResultEffect::SetRandomEmoji(GameEvaluation evaluation) {
+void ResultEffect::SetRandomEmoji(GameEvaluation evaluation) {
     if (!emojiEffect) return;
     auto* renderer = emojiEffect->GetComponent<engine::ParticleSystemRenderer>();
     if (!renderer) return;

@@ -1,7 +1,7 @@
 #pragma once
-// The celebration of the coverage games (ironing, stains): confetti and a
-// burst of the grade's emoji. It keeps the ironing game's name, where it was
-// first made; the stain game plays it unchanged.
+// The celebration on a mini-game's result screen: confetti and a burst of the
+// grade's emoji. The catch game, the ironing game and the stain game all play
+// it; each game keeps its own name for it.
 #include <memory>
 #include <vector>
 
@@ -11,7 +11,7 @@ namespace engine {
 class Texture;
 }
 
-class Game3ResultEffect : public engine::Component {
+class ResultEffect : public engine::Component {
   public:
     enum class GameEvaluation { Fail = 0, Good = 1, Great = 2 };
     struct EmojiData {
@@ -23,7 +23,12 @@ class Game3ResultEffect : public engine::Component {
     engine::GameObject* confettiEffect = nullptr;
     engine::GameObject* emojiEffect = nullptr;
 
+    // Shows the grade's emoji and starts the confetti and the emoji burst over,
+    // whether or not the scene hangs the burst under the confetti.
     void PlayEffect(GameEvaluation evaluation);
     // The first entry of `emojiList` for the grade goes on the emoji burst.
     void SetRandomEmoji(GameEvaluation evaluation);
 };
+
+using Game1ResultEffect = ResultEffect;
+using Game3ResultEffect = ResultEffect;

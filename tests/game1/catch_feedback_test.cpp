@@ -111,7 +111,9 @@ TEST_F(CatchFeedback, EachCatchBurstsBalloonsAgainWithARandomEmoji) {
     EXPECT_EQ(shown, (std::set<std::string>{"a", "b", "c"})) << "every picture can come up";
 }
 
-// The result's emoji is the first entry for the grade played.
+// The result's emoji is the first entry for the grade played, and the confetti
+// and the emoji burst start over even where the burst does not hang under the
+// confetti.
 TEST(Game1ResultEffectTest, ResultShowsTheFirstEmojiOfItsGradeAndRestartsTheConfetti) {
     engine::World world;
     using Grade = Game1ResultEffect::GameEvaluation;
@@ -120,7 +122,8 @@ TEST(Game1ResultEffectTest, ResultShowsTheFirstEmojiOfItsGradeAndRestartsTheConf
     effect->confettiEffect = world.CreateGameObject("Confetti", &o->transform);
     engine::ParticleSystem* confetti = engine::ParticleSystem::AddTo(*effect->confettiEffect);
     effect->emojiEffect = world.CreateGameObject("Emoji", &o->transform);
-    engine::ParticleSystem::AddTo(*effect->emojiEffect)->playOnAwake = false;
+    engine::ParticleSystem* burst = engine::ParticleSystem::AddTo(*effect->emojiEffect);
+    burst->playOnAwake = false;
     effect->emojiList = {{Grade::Good, Picture("good")},
                          {Grade::Great, Picture("great")},
                          {Grade::Great, Picture("also great")},
@@ -134,7 +137,11 @@ TEST(Game1ResultEffectTest, ResultShowsTheFirstEmojiOfItsGradeAndRestartsTheConf
     EXPECT_EQ(PictureShownBy(effect->emojiEffect), "great");
     EXPECT_TRUE(confetti->IsPlaying());
     EXPECT_LT(confetti->Time(), 0.05f) << "the confetti starts over";
+    EXPECT_TRUE(burst->IsPlaying()) << "the emoji burst starts with it";
+    for (int i = 0; i < 30; ++i) world.Step(kFrame);
+    ASSERT_GT(burst->Time(), 0.3f);
     effect->PlayEffect(Grade::Fail);
+    EXPECT_LT(burst->Time(), 0.05f) << "a second result bursts the emoji again";
     EXPECT_EQ(PictureShownBy(effect->emojiEffect), "fail");
     effect->PlayEffect(Grade::Good);
     EXPECT_EQ(PictureShownBy(effect->emojiEffect), "good");

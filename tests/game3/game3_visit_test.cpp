@@ -17,36 +17,20 @@
 #include "game3/paint_manager.h"
 #include "minigame/praise_text_manager.h"
 #include "sound/sound_manager.h"
-#include "support/game_fixture.h"
+#include "support/coverage_visit_fixture.h"
 
 namespace {
 
-class Game3VisitTest : public GameFixture {
+class Game3VisitTest : public CoverageVisitFixture<Game3Scene> {
   protected:
-    Game3Scene* scene = nullptr;
     PaintManager* painter = nullptr;
     IronObject* iron = nullptr;
-    glm::vec2 center{270, 480};
 
     void SetUp() override {
         GameFixture::SetUp();
-        engine::Random::Seed(5);
-        template_::SaveData record;
-        record.level = 3;
-        record.gameType = 3;
-        record.stageId = 1;
-        ASSERT_TRUE(record.Save());
-        Boot("Game3_IronTheLaundry");
-        Step();
-        scene = world.FindFirst<Game3Scene>();
-        ASSERT_NE(scene, nullptr);
+        Visit("Game3_IronTheLaundry", 3, 5);
         painter = scene->paintController;
         iron = scene->ironObject;
-    }
-    void StartPlay() {
-        StepSeconds(0.5f);
-        Tap(center);
-        ASSERT_EQ(scene->currentStatus, Game3Scene::GameStatus::Main);
     }
     // Screen position of a world point on the board.
     glm::vec2 Screen(glm::vec3 p) {
@@ -56,12 +40,7 @@ class Game3VisitTest : public GameFixture {
     // Slides the iron from one board point to another with the finger.
     void Slide(glm::vec3 from, glm::vec3 to, int frames = 40) {
         iron->transform().SetPosition({from.x, iron->transform().GetPosition().y, from.z});
-        glm::vec2 a = center;
-        // The iron follows the finger's displacement at depth 10.
-        engine::Camera* cam = engine::Camera::Main();
-        glm::vec3 fa = cam->ScreenToWorldPoint({a.x, a.y, 10.0f});
-        glm::vec3 fb = cam->WorldToScreenPoint(fa + (to - from));
-        Drag(a, {fb.x, fb.y}, frames);
+        DragBy(from, to, frames);
     }
     engine::Color32 NormalAt(glm::vec3 world) {
         glm::vec3 local = painter->Cloth()->transform.InverseTransformPoint(world);

@@ -14,36 +14,20 @@
 #include "game5/remove_stains_controller.h"
 #include "game5/soap_object.h"
 #include "sound/sound_manager.h"
-#include "support/game_fixture.h"
+#include "support/coverage_visit_fixture.h"
 
 namespace {
 
-class Game5VisitTest : public GameFixture {
+class Game5VisitTest : public CoverageVisitFixture<Game5Scene> {
   protected:
-    Game5Scene* scene = nullptr;
     RemoveStainsController* remover = nullptr;
     SoapObject* soap = nullptr;
-    glm::vec2 center{270, 480};
 
     void SetUp() override {
         GameFixture::SetUp();
-        engine::Random::Seed(7);
-        template_::SaveData record;
-        record.level = 5;
-        record.gameType = 5;
-        record.stageId = 1;
-        ASSERT_TRUE(record.Save());
-        Boot("Game5_RemoveStains");
-        Step();
-        scene = world.FindFirst<Game5Scene>();
-        ASSERT_NE(scene, nullptr);
+        Visit("Game5_RemoveStains", 5, 7);
         remover = scene->removeStains;
         soap = scene->soapObject;
-    }
-    void StartPlay() {
-        StepSeconds(0.5f);
-        Tap(center);
-        ASSERT_EQ(scene->currentStatus, Game5Scene::GameStatus::Main);
     }
     engine::RenderTexture& Layer() {
         return *remover->canvas->GetPaintMainTexture(remover->MaterialName());
@@ -75,10 +59,7 @@ class Game5VisitTest : public GameFixture {
     // Slides the soap between two garment points with the finger.
     void Slide(glm::vec3 from, glm::vec3 to, int frames) {
         PutSoapAt(from);
-        engine::Camera* cam = engine::Camera::Main();
-        const glm::vec3 fa = cam->ScreenToWorldPoint({center.x, center.y, 10.0f});
-        const glm::vec3 fb = cam->WorldToScreenPoint(fa + (to - from));
-        Drag(center, {fb.x, fb.y}, frames);
+        DragBy(from, to, frames);
     }
     bool WashPlaying() {
         return SoundManager::Instance()->IsPlaying<template_::SEContainer>("07_wash");
