@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
-#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -17,6 +18,17 @@ namespace {
 // Enough pool threads for the default cap of 8 workers to run side by side;
 // work above the pool's size waits inside the pool.
 constexpr unsigned MIN_POOL_THREADS = 8;
+
+// Callers blocked on the cap wait here until a worker ends or the cap rises.
+struct SlotGate {
+    std::mutex lock;
+    std::condition_variable freed;
+};
+
+SlotGate& Gate() {
+    static SlotGate gate;
+    return gate;
+}
 
 boost::asio::thread_pool& Pool() {
     // Destroyed at exit: waits for running work, drops work not yet started.
@@ -39,7 +51,12 @@ void ThreadManager::SetMaxThreadCount(int value) {
                              std::to_string(value));
         value = 1;
     }
-    maxThreadCount.store(value, std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> guard(Gate().lock);
+        maxThreadCount.store(value, std::memory_order_relaxed);
+    }
+    // A higher cap lets blocked callers on.
+    Gate().freed.notify_all();
 }
 
 void ThreadManager::RunAsync(Action threadFunc) {
@@ -52,16 +69,16 @@ void ThreadManager::RunAsync(Action threadFunc) {
         }
         return;
     }
-    // Test and take a slot in one compare-and-swap, so that callers on several
-    // threads cannot push the count past the cap between the two.
-    int current = currentThreadCount.load();
-    for (;;) {
-        if (current >= maxThreadCount.load(std::memory_order_relaxed)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            current = currentThreadCount.load();
-            continue;
-        }
-        if (currentThreadCount.compare_exchange_weak(current, current + 1)) break;
+    // Test and take a slot under one lock, so that callers on several threads
+    // cannot push the count past the cap between the two. (The gate is made
+    // before the pool, so it outlives the pool's last worker at exit.)
+    SlotGate& gate = Gate();
+    {
+        std::unique_lock<std::mutex> guard(gate.lock);
+        gate.freed.wait(guard, [this] {
+            return currentThreadCount.load() < maxThreadCount.load(std::memory_order_relaxed);
+        });
+        currentThreadCount.fetch_add(1);
     }
     boost::asio::post(Pool(), [threadFunc = std::move(threadFunc)]() {
         try {
@@ -69,7 +86,12 @@ void ThreadManager::RunAsync(Action threadFunc) {
         } catch (...) {
             // Worker failures are dropped by design; the slot is still freed.
         }
-        currentThreadCount.fetch_sub(1);
+        SlotGate& gate = Gate();
+        {
+            std::lock_guard<std::mutex> guard(gate.lock);
+            currentThreadCount.fetch_sub(1);
+        }
+        gate.freed.notify_all();
     });
 }
 

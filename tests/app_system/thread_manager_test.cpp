@@ -98,6 +98,25 @@ TEST_F(ThreadManagerTest, CapHoldsForCallersOnSeveralThreads) {
     EXPECT_LE(peak.load(), 3);
 }
 
+// A caller waiting on a full cap goes on as soon as the cap is raised, with
+// every worker still busy.
+TEST_F(ThreadManagerTest, RaisingTheCapLetsAWaitingCallerOn) {
+    manager.SetMaxThreadCount(1);
+    std::counting_semaphore<4> release(0);
+    manager.RunAsync([&] { release.acquire(); });
+    std::atomic<bool> secondQueued{false};
+    std::thread caller([&] {
+        manager.RunAsync([&] { release.acquire(); });
+        secondQueued = true;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(secondQueued) << "the second RunAsync went past a cap of one";
+    manager.SetMaxThreadCount(2);
+    EXPECT_TRUE(WaitFor([&] { return secondQueued.load(); }));
+    release.release(2);
+    caller.join();
+}
+
 TEST_F(ThreadManagerTest, CapBelowOneIsRaisedToOne) {
     engine::LogCapture log;
     manager.SetMaxThreadCount(0);
