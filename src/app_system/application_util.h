@@ -4,9 +4,7 @@
 #include <string>
 #include <string_view>
 
-#if defined(__APPLE__)
-#include <TargetConditionals.h>
-#endif
+#include "engine/platform/device_kind.h"
 
 namespace app_system {
 
@@ -14,40 +12,18 @@ class ApplicationUtil {
   public:
     ApplicationUtil() = delete;
 
-    static constexpr bool IsiPhone() {
-#if defined(__APPLE__) && TARGET_OS_IPHONE
-        return true;
-#else
-        return false;
-#endif
-    }
-    static constexpr bool IsAndroid() {
-#if defined(__ANDROID__)
-        return true;
-#else
-        return false;
-#endif
-    }
-    static constexpr bool IsWebGL() {
-#if defined(__EMSCRIPTEN__)
-        return true;
-#else
-        return false;
-#endif
-    }
+    static constexpr bool IsiPhone() { return engine::IsIPhoneBuild(); }
+    static constexpr bool IsAndroid() { return engine::IsAndroidBuild(); }
+    static constexpr bool IsWebGL() { return engine::IsBrowserBuild(); }
     // A web build and the editor: neither exists for device and desktop builds.
-    static constexpr bool IsWebBuild() {
-        return IsWebGL();
-    }
-    static constexpr bool IsEditor() {
-        return false;
-    }
+    static constexpr bool IsWebBuild() { return IsWebGL(); }
+    static constexpr bool IsEditor() { return false; }
 
     // Hands url to the system to open (browser or app). The address goes to the
     // opener as one argument, never through a shell; only texts that start with
     // a URI scheme ("https:", "mailto:") are passed on. On the desktop the
-    // default opener runs xdg-open; platforms without one install theirs with
-    // SetUrlOpener. Returns whether the system accepted it; failures log a
+    // default opener is the engine's (xdg-open); platforms without one install
+    // theirs with SetUrlOpener. Returns whether the system accepted it; failures log a
     // warning without the address (it may carry a token).
     static bool OpenURL(const std::string& url);
 
