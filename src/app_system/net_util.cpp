@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include <boost/url/encode.hpp>
+#include <boost/url/rfc/unreserved_chars.hpp>
 #include <stdexcept>
 
 #include "app_system/timestamp_util.h"
@@ -109,23 +111,9 @@ std::string NetUtil::GetNonce() {
 }
 
 std::string NetUtil::EscapeUrl(std::string_view url) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(url.size() * 3);
-    for (const char ch : url) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
-                                c == '~';
-        if (unreserved) {
-            out.push_back(ch);
-        } else {
-            out.push_back('%');
-            out.push_back(HEX[c >> 4]);
-            out.push_back(HEX[c & 0x0F]);
-        }
-    }
-    return out;
+    // RFC 3986: the unreserved characters stay, every other byte is %XX in
+    // upper case.
+    return boost::urls::encode(url, boost::urls::unreserved_chars);
 }
 
 std::string NetUtil::ConvertMd5(std::string_view text) {

@@ -1,5 +1,7 @@
 #include "engine/crypto/crypto.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -179,14 +181,7 @@ std::string Crypto::RandomUuid() {
 }
 
 std::string Crypto::ToHex(std::span<const uint8_t> data) {
-    static constexpr char DIGITS[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(data.size() * 2);
-    for (uint8_t byte : data) {
-        out.push_back(DIGITS[byte >> 4]);
-        out.push_back(DIGITS[byte & 0x0F]);
-    }
-    return out;
+    return fmt::format("{:02x}", fmt::join(data, ""));
 }
 
 }  // namespace engine

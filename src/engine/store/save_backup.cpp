@@ -1,6 +1,7 @@
 #include "engine/store/save_backup.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,10 +36,7 @@ uint64_t Checksum(std::string_view bytes) {
 }
 
 std::string Hex(uint64_t value) {
-    static const char* DIGITS = "0123456789abcdef";
-    std::string text(16, '0');
-    for (int i = 15; i >= 0; --i, value >>= 4) text[i] = DIGITS[value & 15];
-    return text;
+    return fmt::format("{:016x}", value);
 }
 
 // Reads a decimal number ending at the character stop; advances pos past it.

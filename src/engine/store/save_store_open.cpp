@@ -3,7 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
+#include <boost/url/encode.hpp>
+#include <boost/url/rfc/unreserved_chars.hpp>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -49,18 +50,9 @@ namespace {
 // "file:" URI of path that opens it without any lock or journal: the way to
 // read a store in a folder where not even the shared-memory file can be made.
 std::string ImmutableUri(const fs::path& path) {
-    static const char* HEX = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (unsigned char c : path.string()) {
-        if (std::isalnum(c) || std::strchr("/-._~", c)) {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += HEX[c >> 4];
-            uri += HEX[c & 15];
-        }
-    }
-    return uri + "?immutable=1";
+    // Unreserved characters and the slashes stay; everything else is %XX.
+    constexpr auto pathChars = boost::urls::unreserved_chars + '/';
+    return "file:" + boost::urls::encode(path.string(), pathChars) + "?immutable=1";
 }
 
 // Why path, which exists, can't be a store file without being opened (a
