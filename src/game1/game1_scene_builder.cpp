@@ -117,11 +117,9 @@ std::shared_ptr<engine::AnimatorController> BasketAnimations() {
     return c;
 }
 
-}  // namespace
-
-void BuildGame1Scene(engine::Scene&) {
-    // --- World ---
-    engine::GameObject* cameraObject = engine::CreateGameObject("Main Camera");
+// The camera, fitted to the play area on every screen, the sun, the sky and the lawn.
+PlayAreaCamera* BuildWorld(engine::GameObject*& cameraObject) {
+    cameraObject = engine::CreateGameObject("Main Camera");
     cameraObject->tag = "MainCamera";
     cameraObject->transform.localPosition = {0.0f, 5.0f, -10.0f};
     auto* camera = cameraObject->AddComponent<engine::Camera>();
@@ -142,6 +140,10 @@ void BuildGame1Scene(engine::Scene&) {
     MeshObject("Ground", engine::MeshPrimitives::Plane(48.0f, 36.0f, 1, 1), grass,
                {0.0f, 0.0f, 12.0f});
 
+    return framing;
+}
+
+SpawnManager* BuildSpawner() {
     // --- Launch points, one on each side, just inside the view ---
     std::vector<SpawnPoint*> points;
     for (float side : {-1.0f, 1.0f}) {
@@ -170,6 +172,27 @@ void BuildGame1Scene(engine::Scene&) {
         Garment("trousers", {1.5f, 1.5f}, {{0, 0, 360}, {0, 180, -360}}),
     };
 
+    return spawner;
+}
+
+// Balloons and a random emoji over the basket at each catch.
+CatchEffect* BuildCatchEffect(engine::GameObject* basketObject) {
+    engine::GameObject* effects = engine::CreateGameObject("CatchEffect", &basketObject->transform);
+    auto* catchEffect = effects->AddComponent<CatchEffect>();
+    catchEffect->balloonEffect =
+        effect_factory::BalloonPuff("Balloons", {0.0f, 1.2f, 0.0f}, &effects->transform);
+    // The emoji ride on the balloon puff: restarting the puff plays them too.
+    catchEffect->emojiEffect = effect_factory::EmojiBurst(
+        "Emoji", {0.0f, 1.3f, 0.0f}, &catchEffect->balloonEffect->transform, 3, 0.8f);
+    for (const char* e :
+         {"good_grin", "good_hearts", "good_laugh", "good_smile", "good_stars", "good_thumbs"})
+        catchEffect->emojiList.push_back(
+            engine::Texture2D::Load(std::string("Textures/Emoji/") + e));
+
+    return catchEffect;
+}
+
+BasketController* BuildBasket() {
     // --- Basket: an open wicker tub; the heap of caught laundry grows inside ---
     const BasketShape shape;
     engine::GameObject* dragArea = engine::CreateGameObject("DragArea");
@@ -213,17 +236,7 @@ void BuildGame1Scene(engine::Scene&) {
     auto* animator = basketObject->AddComponent<engine::Animator>();
     animator->SetController(BasketAnimations());
 
-    engine::GameObject* effects = engine::CreateGameObject("CatchEffect", &basketObject->transform);
-    auto* catchEffect = effects->AddComponent<CatchEffect>();
-    catchEffect->balloonEffect =
-        effect_factory::BalloonPuff("Balloons", {0.0f, 1.2f, 0.0f}, &effects->transform);
-    // The emoji ride on the balloon puff: restarting the puff plays them too.
-    catchEffect->emojiEffect = effect_factory::EmojiBurst(
-        "Emoji", {0.0f, 1.3f, 0.0f}, &catchEffect->balloonEffect->transform, 3, 0.8f);
-    for (const char* e :
-         {"good_grin", "good_hearts", "good_laugh", "good_smile", "good_stars", "good_thumbs"})
-        catchEffect->emojiList.push_back(
-            engine::Texture2D::Load(std::string("Textures/Emoji/") + e));
+    CatchEffect* catchEffect = BuildCatchEffect(basketObject);
 
     auto* basket = basketObject->AddComponent<BasketController>();
     basket->dragArea = dragArea;
@@ -232,6 +245,10 @@ void BuildGame1Scene(engine::Scene&) {
     basket->towelInBasket = pile;
     basket->stateMachine = animator;
 
+    return basket;
+}
+
+Game1ResultEffect* BuildResultEffect(engine::GameObject* cameraObject) {
     // --- Result effects in front of the camera; they move with it when it frames
     // the screen. (Effects are placed by world position, here from the camera's.)
     engine::GameObject* resultEffects =
@@ -254,13 +271,13 @@ void BuildGame1Scene(engine::Scene&) {
          engine::Texture2D::Load("Textures/Emoji/bad_cry")},
     };
 
-    // --- Screens ---
-    engine::GameObject* controllerObject = engine::CreateGameObject("Game1Scene");
-    auto* controller = controllerObject->AddComponent<Game1Scene>();
-    controller->gameSetting = DefaultGameSettingAsset();
-    controller->basketController = basket;
-    controller->spawnManager = spawner;
+    return resultEffect;
+}
 
+// The start, game and result views on one canvas, handed to `controller`;
+// the progress bar's bottom is where `framing` keeps the garments below.
+void BuildScreens(Game1Scene* controller, PlayAreaCamera* framing,
+                  Game1ResultEffect* resultEffect) {
     engine::GameObject* canvas = Canvas("Canvas", 0);
 
     // Start view: one sentence and a hand showing the move.
@@ -304,4 +321,23 @@ void BuildGame1Scene(engine::Scene&) {
     controller->startView = startView;
     controller->gameView = gameView;
     controller->resultView = resultView;
+}
+
+}  // namespace
+
+void BuildGame1Scene(engine::Scene&) {
+    engine::GameObject* cameraObject = nullptr;
+    PlayAreaCamera* framing = BuildWorld(cameraObject);
+    SpawnManager* spawner = BuildSpawner();
+    BasketController* basket = BuildBasket();
+    Game1ResultEffect* resultEffect = BuildResultEffect(cameraObject);
+
+    // --- Screens ---
+    engine::GameObject* controllerObject = engine::CreateGameObject("Game1Scene");
+    auto* controller = controllerObject->AddComponent<Game1Scene>();
+    controller->gameSetting = DefaultGameSettingAsset();
+    controller->basketController = basket;
+    controller->spawnManager = spawner;
+
+    BuildScreens(controller, framing, resultEffect);
 }

@@ -76,23 +76,36 @@ engine::HorizontalLayoutGroup* Row(engine::GameObject* o, float spacing, engine:
     return row;
 }
 
-}  // namespace
-
-void BuildGame2Scene(engine::Scene&) {
-    // --- Data ---
-    engine::GameObject* dataObject = engine::CreateGameObject("Game2DataManager");
-    dataObject->AddComponent<Game2DataManager>()->detergentInfoList = DetergentCatalogue();
-
-    // --- Liquid materials ---
+// The detergents' liquid looks and the mixed liquid's, drawn by the camera's
+// metaball pass.
+struct Liquids {
     std::vector<std::shared_ptr<engine::Material>> detergentMat;
+    std::shared_ptr<engine::Material> mixedMat;
+};
+
+Liquids BuildLiquidMaterials() {
+    Liquids liquids;
+    auto& detergentMat = liquids.detergentMat;
     for (int i = 0; i < 3; ++i)
         detergentMat.push_back(std::make_shared<engine::Material>(
             engine::MetaballBlobShader(), "Detergent" + std::to_string(i + 1)));
-    auto mixedMat =
-        std::make_shared<engine::Material>(engine::MetaballBlobShader(), "MixedDetergent");
+    auto& mixedMat = liquids.mixedMat;
+    mixedMat = std::make_shared<engine::Material>(engine::MetaballBlobShader(), "MixedDetergent");
     mixedMat->SetMainColor({0.62f, 0.84f, 1.0f, 0.75f});  // clear water until a detergent joins
 
-    // --- Camera and light ---
+    return liquids;
+}
+
+// Where the camera stands for the mix, for the drawer and for the result.
+struct Viewpoints {
+    engine::GameObject* mix = nullptr;
+    engine::GameObject* drawer = nullptr;
+    engine::GameObject* washer = nullptr;
+};
+
+Viewpoints BuildCameraAndSun(const Liquids& liquids) {
+    const auto& detergentMat = liquids.detergentMat;
+    const auto& mixedMat = liquids.mixedMat;
     engine::GameObject* vpMix = Viewpoint("ViewMix", {0.0f, 1.9f, -10.0f}, {2.0f, 0, 0});
     engine::GameObject* vpDrawer =
         Viewpoint("ViewDrawer", {WASHER_X - 0.4f, 5.9f, -6.2f}, {24.0f, 0, 0});
@@ -115,9 +128,13 @@ void BuildGame2Scene(engine::Scene&) {
     sun->transform.SetEulerAngles({40.0f, -25.0f, 0.0f});
     sun->AddComponent<engine::Light>()->intensity = 1.05f;
 
-    // --- Room, tub, spouts and probes ---
-    BuildRoom();
-    Tub tub = BuildTub();
+    return {vpMix, vpDrawer, vpWasher};
+}
+
+// The pouring, with the fill and overflow probes in the tub.
+InjectionDetergentObject* BuildInjection(const Tub& tub, const Liquids& liquids) {
+    const auto& detergentMat = liquids.detergentMat;
+    const auto& mixedMat = liquids.mixedMat;
     engine::GameObject* probes = Empty("Probes", {0, 0, 0}, &tub.root->transform);
     auto lineOff = MarkerLook({1.0f, 1.0f, 1.0f, 0.85f});
     auto lineOn = MarkerLook({0.35f, 0.95f, 0.45f, 1.0f});
@@ -149,8 +166,11 @@ void BuildGame2Scene(engine::Scene&) {
         injection->overWaterLevelMeshList.push_back(marker);
     }
 
-    // --- Washer and the wash ---
-    Washer washer = BuildWasher(mixedMat);
+    return injection;
+}
+
+// The grade's emoji over the washer.
+EvaluationEffectController* BuildEvaluationEffect() {
     engine::GameObject* effects = Empty("EvaluationEffect", {WASHER_X, 2.4f, -3.0f});
     auto* evaluationEffect = effects->AddComponent<EvaluationEffectController>();
     evaluationEffect->successParticle = effect_factory::EmojiBurst(
@@ -176,28 +196,10 @@ void BuildGame2Scene(engine::Scene&) {
         {EvaluationType::RankC, emoji("bad_dizzy")},  {EvaluationType::RankC, emoji("bad_weary")},
     };
 
-    auto* wash = engine::CreateGameObject("WashController")->AddComponent<Game2WashController>();
-    wash->cameraPositionList = {vpMix, vpDrawer};
-    wash->mixedDetergentPositionList = washer.cupPlaces;
-    wash->dispenserPositionList = washer.dispenserStops;
-    wash->mixedDetergent = washer.cup;
-    wash->dispenser = washer.dispenser;
-    wash->bubbleObject = washer.bubbles;
-    wash->mixedDetergentObjectList = {washer.cupTilt};
-    wash->hideObjectList = {tub.root, tub.liquid};
-    wash->bottom = washer.bottom;
-    wash->laundryStateMachine = washer.laundry;
-    wash->evaluationEffect = evaluationEffect;
+    return evaluationEffect;
+}
 
-    // --- Screens ---
-    engine::GameObject* controllerObject = engine::CreateGameObject("Game2Scene");
-    auto* controller = controllerObject->AddComponent<Game2Scene>();
-    controller->gameSetting = DefaultGameSettingAsset();
-    controller->injectionDetergent = injection;
-    controller->washController = wash;
-
-    engine::GameObject* canvas = Canvas("Canvas", 0);
-
+Game2StartView* BuildStartView(engine::GameObject* canvas) {
     // Start view: what to do, in one look.
     auto* startView = view_builder::AddView<Game2StartView>(canvas, "StartView");
     view_builder::AddTapArea(startView);
@@ -211,11 +213,11 @@ void BuildGame2Scene(engine::Scene&) {
     view_builder::LayOutStartPanel(startView->root, panel);
     view_builder::LayOutHandAndTap(startView->root, 0.36f, 0.46f);
 
-    // Game view: level and mix bar along the top, buttons along the bottom.
-    auto* gameView = view_builder::AddView<Game2GameView>(canvas, "GameView");
-    engine::GameObject* gameRoot = gameView->root;
-    gameView->levelText = view_builder::LevelText(gameRoot, 72.0f, {0, -120}, {800, 100});
+    return startView;
+}
 
+// The mix bar along the top: one target and one fill slot per detergent.
+DetergentMixBar* BuildMixBar(engine::GameObject* gameRoot) {
     engine::RectTransform* barArea = Rect(gameRoot, "MixBar", {0.5f, 1.0f}, {0, -330}, {1347, 96});
     barArea->transform().localScale = {0.72f, 0.72f, 1.0f};
     Image(&barArea->gameObject(), "Frame", "Textures/UI/progress_frame", {0.5f, 0.5f}, {0, 0},
@@ -232,8 +234,13 @@ void BuildGame2Scene(engine::Scene&) {
     for (int i = 0; i < 3; ++i)
         mixBar->detergentItemList.push_back(
             BarSlot(&targets->gameObject(), &fills->gameObject(), i));
-    gameView->progressBar = mixBar;
 
+    return mixBar;
+}
+
+// The three detergent buttons along the bottom, each with its press cover.
+void BuildDetergentButtons(engine::GameObject* gameRoot, Game2GameView* gameView,
+                           DetergentMixBar* mixBar) {
     engine::RectTransform* buttons =
         Rect(gameRoot, "DetergentButtons", {0.5f, 0.0f}, {0, 390}, {1000, 270});
     Row(&buttons->gameObject(), 60, engine::TextAnchor::MiddleCenter);
@@ -260,6 +267,17 @@ void BuildGame2Scene(engine::Scene&) {
         gameView->detergentButtonList.push_back(b);
         gameView->detergentButtonCoverList.push_back(&cover->gameObject());
     }
+}
+
+Game2GameView* BuildGameView(engine::GameObject* canvas, Game2WashController* wash) {
+    // Game view: level and mix bar along the top, buttons along the bottom.
+    auto* gameView = view_builder::AddView<Game2GameView>(canvas, "GameView");
+    engine::GameObject* gameRoot = gameView->root;
+    gameView->levelText = view_builder::LevelText(gameRoot, 72.0f, {0, -120}, {800, 100});
+
+    DetergentMixBar* mixBar = BuildMixBar(gameRoot);
+    gameView->progressBar = mixBar;
+    BuildDetergentButtons(gameRoot, gameView, mixBar);
     gameView->washButton =
         Button(gameRoot, "WashButton", "Textures/UI/button_wash_off", {0.5f, 0.0f}, {0, 120},
                {520, 170}, [gameView] { gameView->OnClickStartWashButton(); });
@@ -273,6 +291,10 @@ void BuildGame2Scene(engine::Scene&) {
     gameView->fullWarning = &gameView->fullWarningText->transform().GetParent()->gameObject();
     gameView->fullWarning->SetActive(false);
 
+    return gameView;
+}
+
+Game2ResultView* BuildResultView(engine::GameObject* canvas) {
     // Result view: the grade picture, the way on, and the option button.
     auto* resultView = view_builder::AddView<Game2ResultView>(canvas, "ResultView");
     engine::GameObject* resultRoot = resultView->root;
@@ -293,7 +315,52 @@ void BuildGame2Scene(engine::Scene&) {
     resultView->nextGameButton = next;
     view_builder::AddOptionButton(resultView, canvas);
 
-    controller->startView = startView;
-    controller->gameView = gameView;
-    controller->resultView = resultView;
+    return resultView;
+}
+
+}  // namespace
+
+void BuildGame2Scene(engine::Scene&) {
+    // --- Data ---
+    engine::GameObject* dataObject = engine::CreateGameObject("Game2DataManager");
+    dataObject->AddComponent<Game2DataManager>()->detergentInfoList = DetergentCatalogue();
+
+    const Liquids liquids = BuildLiquidMaterials();
+    const Viewpoints viewpoints = BuildCameraAndSun(liquids);
+    engine::GameObject* vpMix = viewpoints.mix;
+    engine::GameObject* vpDrawer = viewpoints.drawer;
+
+    // --- Room, tub, spouts and probes ---
+    BuildRoom();
+    Tub tub = BuildTub();
+    InjectionDetergentObject* injection = BuildInjection(tub, liquids);
+
+    // --- Washer and the wash ---
+    Washer washer = BuildWasher(liquids.mixedMat);
+    EvaluationEffectController* evaluationEffect = BuildEvaluationEffect();
+
+    auto* wash = engine::CreateGameObject("WashController")->AddComponent<Game2WashController>();
+    wash->cameraPositionList = {vpMix, vpDrawer};
+    wash->mixedDetergentPositionList = washer.cupPlaces;
+    wash->dispenserPositionList = washer.dispenserStops;
+    wash->mixedDetergent = washer.cup;
+    wash->dispenser = washer.dispenser;
+    wash->bubbleObject = washer.bubbles;
+    wash->mixedDetergentObjectList = {washer.cupTilt};
+    wash->hideObjectList = {tub.root, tub.liquid};
+    wash->bottom = washer.bottom;
+    wash->laundryStateMachine = washer.laundry;
+    wash->evaluationEffect = evaluationEffect;
+
+    // --- Screens ---
+    engine::GameObject* controllerObject = engine::CreateGameObject("Game2Scene");
+    auto* controller = controllerObject->AddComponent<Game2Scene>();
+    controller->gameSetting = DefaultGameSettingAsset();
+    controller->injectionDetergent = injection;
+    controller->washController = wash;
+
+    engine::GameObject* canvas = Canvas("Canvas", 0);
+    controller->startView = BuildStartView(canvas);
+    controller->gameView = BuildGameView(canvas, wash);
+    controller->resultView = BuildResultView(canvas);
 }
