@@ -286,56 +286,28 @@ void Renderer::Render() {
     stats_.instances = d.FrameStats().instances;
 }
 
-bool Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th, WarmUp* warm) {
-    GlDevice& d = *GlDevice::Current();
-    Gpu& g = *gpu_;
-    d.BindFramebuffer(framebuffer);
-    Rect pr = cam.PixelRect();
-    int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
-    int vw = static_cast<int>(std::lround(pr.width)), vh = static_cast<int>(std::lround(pr.height));
-    if (vw <= 0 || vh <= 0) return true;
-    glViewport(vx, vy, vw, vh);
-    if (cam.clearFlags != CameraClearFlags::Nothing && !warm) {
-        d.SetScissor(true, vx, vy, vw, vh);
-        glDepthMask(GL_TRUE);
-        GLbitfield bits = GL_DEPTH_BUFFER_BIT;
-        if (cam.clearFlags == CameraClearFlags::SolidColor) {
-            const Color& c = cam.backgroundColor;
-            glClearColor(c.r, c.g, c.b, c.a);
-            bits |= GL_COLOR_BUFFER_BIT;
-        }
-        glClear(bits);
-        d.SetScissor(false);
-        d.ForgetState();
-    }
+namespace {
 
-    // What this camera sees.
-    CameraView view;
-    const Transform& ct = cam.transform();
-    view.position = ct.GetPosition();
-    view.forward = ct.Forward();
-    view.right = ct.Right();
-    view.up = ct.Up();
-    view.SetFrustumFrom(cam.ViewProjectionMatrix());
-    view.cullingMask = cam.cullingMask;
-    view.orthographic = cam.orthographic;
-    list_.Clear();
-    for (RenderComponent* rc : renderers_) {
-        if (!rc->IsActiveAndEnabled()) continue;
-        int layer = rc->gameObject().GetLayer();
-        if (!((cam.cullingMask >> layer) & 1u)) continue;
-        Bounds b = rc->GetBounds();
-        if (!warm && b.extents != glm::vec3(0.0f) && !view.IsVisible(b)) continue;
-        rc->Collect(list_, view);
+// Clears the camera's part of the target, as its clear flags ask.
+void ClearViewport(GlDevice& d, const Camera& cam, int vx, int vy, int vw, int vh) {
+    d.SetScissor(true, vx, vy, vw, vh);
+    glDepthMask(GL_TRUE);
+    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    if (cam.clearFlags == CameraClearFlags::SolidColor) {
+        const Color& c = cam.backgroundColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        bits |= GL_COLOR_BUFFER_BIT;
     }
-    auto& items = list_.items;
-    if (!warm) stats_.drawItems += static_cast<int>(items.size());
-    if (items.empty()) return true;
+    glClear(bits);
+    d.SetScissor(false);
+    d.ForgetState();
+}
 
-    // Opaque queues by state (to batch), transparent ones back to front.
-    g.order.resize(items.size());
-    std::iota(g.order.begin(), g.order.end(), 0u);
-    std::sort(g.order.begin(), g.order.end(), [&](uint32_t ia, uint32_t ib) {
+// Opaque queues by state (to batch), transparent ones back to front.
+void SortDrawOrder(const std::vector<DrawItem>& items, std::vector<uint32_t>& order) {
+    order.resize(items.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](uint32_t ia, uint32_t ib) {
         const DrawItem& a = items[ia];
         const DrawItem& b = items[ib];
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -357,8 +329,85 @@ bool Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th, War
         if (a.depth != b.depth) return a.depth < b.depth;  // front to back
         return a.sequence < b.sequence;
     });
+}
 
-    // Batches: runs of the same mesh, sub-mesh and material become one instanced draw.
+// The first two active lights (or the default light) as the shaders take them.
+struct PassLights {
+    float dir[6] = {}, color[6] = {};
+    int count = 0;
+};
+
+PassLights GatherLights(const std::vector<Light*>& lights, const RenderSettings& settings) {
+    PassLights pass;
+    for (Light* l : lights) {
+        if (!l->IsActiveAndEnabled() || pass.count >= 2) continue;
+        glm::vec3 dir = l->transform().Forward();
+        Color c = l->color * l->intensity;
+        std::memcpy(&pass.dir[pass.count * 3], &dir, sizeof(dir));
+        pass.color[pass.count * 3] = c.r;
+        pass.color[pass.count * 3 + 1] = c.g;
+        pass.color[pass.count * 3 + 2] = c.b;
+        ++pass.count;
+    }
+    if (pass.count == 0) {
+        glm::vec3 dir = glm::normalize(settings.defaultLightDirection);
+        std::memcpy(pass.dir, &dir, sizeof(dir));
+        pass.color[0] = settings.defaultLightColor.r;
+        pass.color[1] = settings.defaultLightColor.g;
+        pass.color[2] = settings.defaultLightColor.b;
+        pass.count = 1;
+    }
+    return pass;
+}
+
+// The uniforms every draw of the pass shares, set once per program and pass.
+void SetPassGlobals(const GlProgram* prog, const glm::mat4& viewProj, const CameraView& view,
+                    const PassLights& lights, const RenderSettings& settings, int tw, int th,
+                    float seconds) {
+    if (prog->uViewProj >= 0)
+        glUniformMatrix4fv(prog->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    if (prog->uCameraPos >= 0) glUniform3fv(prog->uCameraPos, 1, glm::value_ptr(view.position));
+    if (prog->uLightDir >= 0) glUniform3fv(prog->uLightDir, 2, lights.dir);
+    if (prog->uLightColor >= 0) glUniform3fv(prog->uLightColor, 2, lights.color);
+    if (prog->uLightCount >= 0) glUniform1i(prog->uLightCount, lights.count);
+    if (prog->uAmbientSky >= 0)
+        glUniform3f(prog->uAmbientSky, settings.ambientSky.r, settings.ambientSky.g,
+                    settings.ambientSky.b);
+    if (prog->uAmbientGround >= 0)
+        glUniform3f(prog->uAmbientGround, settings.ambientGround.r, settings.ambientGround.g,
+                    settings.ambientGround.b);
+    if (prog->uScreenSize >= 0)
+        glUniform2f(prog->uScreenSize, static_cast<float>(tw), static_cast<float>(th));
+    if (prog->uTime >= 0) glUniform1f(prog->uTime, seconds);
+}
+
+}  // namespace
+
+CameraView Renderer::CollectVisible(Camera& cam, bool warm) {
+    CameraView view;
+    const Transform& ct = cam.transform();
+    view.position = ct.GetPosition();
+    view.forward = ct.Forward();
+    view.right = ct.Right();
+    view.up = ct.Up();
+    view.SetFrustumFrom(cam.ViewProjectionMatrix());
+    view.cullingMask = cam.cullingMask;
+    view.orthographic = cam.orthographic;
+    list_.Clear();
+    for (RenderComponent* rc : renderers_) {
+        if (!rc->IsActiveAndEnabled()) continue;
+        int layer = rc->gameObject().GetLayer();
+        if (!((cam.cullingMask >> layer) & 1u)) continue;
+        Bounds b = rc->GetBounds();
+        if (!warm && b.extents != glm::vec3(0.0f) && !view.IsVisible(b)) continue;
+        rc->Collect(list_, view);
+    }
+    return view;
+}
+
+void Renderer::BuildBatches() {
+    Gpu& g = *gpu_;
+    const auto& items = list_.items;
     g.batches.clear();
     g.instances.clear();
     for (size_t k = 0; k < g.order.size(); ++k) {
@@ -386,8 +435,10 @@ bool Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th, War
             g.batches.push_back({static_cast<uint32_t>(k), 1u, 0u});
         }
     }
+}
 
-    // Upload this pass's dynamic geometry and instances in one go each.
+void Renderer::UploadPassGeometry() {
+    Gpu& g = *gpu_;
     if (!list_.vertices.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, g.dynamicVbo.id);
         glBufferData(GL_ARRAY_BUFFER,
@@ -404,28 +455,56 @@ bool Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th, War
                      static_cast<GLsizeiptr>(g.instances.size() * sizeof(InstanceData)),
                      g.instances.data(), GL_STREAM_DRAW);
     }
+}
 
-    // Lights.
-    float lightDir[6] = {}, lightColor[6] = {};
-    int lightCount = 0;
-    for (Light* l : lights_) {
-        if (!l->IsActiveAndEnabled() || lightCount >= 2) continue;
-        glm::vec3 dir = l->transform().Forward();
-        Color c = l->color * l->intensity;
-        std::memcpy(&lightDir[lightCount * 3], &dir, sizeof(dir));
-        lightColor[lightCount * 3] = c.r;
-        lightColor[lightCount * 3 + 1] = c.g;
-        lightColor[lightCount * 3 + 2] = c.b;
-        ++lightCount;
-    }
-    if (lightCount == 0) {
-        glm::vec3 dir = glm::normalize(settings.defaultLightDirection);
-        std::memcpy(lightDir, &dir, sizeof(dir));
-        lightColor[0] = settings.defaultLightColor.r;
-        lightColor[1] = settings.defaultLightColor.g;
-        lightColor[2] = settings.defaultLightColor.b;
-        lightCount = 1;
-    }
+bool Renderer::DrawMeshBatch(const DrawItem& it, uint32_t firstInstance, uint32_t count,
+                             bool warm) {
+    GlDevice& d = *GlDevice::Current();
+    Gpu& g = *gpu_;
+    GLuint vao = it.mesh->PrepareGpu();
+    if (!vao) return false;
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo.id);
+    const GLsizei stride = sizeof(InstanceData);
+    size_t base = static_cast<size_t>(firstInstance) * sizeof(InstanceData);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(VertexAttrib::MODEL0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + c * 16));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(VertexAttrib::NORMAL0 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + 64 + c * 12));
+    size_t offset = it.mesh->SubMeshOffset(it.subMesh) * 4;
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(it.mesh->SubMeshIndexCount(it.subMesh)), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(offset), static_cast<GLsizei>(count));
+    if (!warm) d.FrameStats().instances += static_cast<int>(count);
+    return true;
+}
+
+bool Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th, WarmUp* warm) {
+    GlDevice& d = *GlDevice::Current();
+    Gpu& g = *gpu_;
+    d.BindFramebuffer(framebuffer);
+    Rect pr = cam.PixelRect();
+    int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
+    int vw = static_cast<int>(std::lround(pr.width)), vh = static_cast<int>(std::lround(pr.height));
+    if (vw <= 0 || vh <= 0) return true;
+    glViewport(vx, vy, vw, vh);
+    if (cam.clearFlags != CameraClearFlags::Nothing && !warm) ClearViewport(d, cam, vx, vy, vw, vh);
+
+    // What this camera sees.
+    const CameraView view = CollectVisible(cam, warm != nullptr);
+    auto& items = list_.items;
+    if (!warm) stats_.drawItems += static_cast<int>(items.size());
+    if (items.empty()) return true;
+
+    SortDrawOrder(items, g.order);
+    // Batches: runs of the same mesh, sub-mesh and material become one instanced draw.
+    BuildBatches();
+    // Upload this pass's dynamic geometry and instances in one go each.
+    UploadPassGeometry();
+
+    const PassLights lights = GatherLights(lights_, settings);
     const glm::mat4 viewProj = view.viewProj;
     const uint64_t stamp = ++passStamp_;
     const float seconds = static_cast<float>(World::Current().time.time);
@@ -446,43 +525,12 @@ bool Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th, War
         d.UseProgram(prog->id);
         if (prog->globalsStamp != stamp) {
             prog->globalsStamp = stamp;
-            if (prog->uViewProj >= 0)
-                glUniformMatrix4fv(prog->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-            if (prog->uCameraPos >= 0)
-                glUniform3fv(prog->uCameraPos, 1, glm::value_ptr(view.position));
-            if (prog->uLightDir >= 0) glUniform3fv(prog->uLightDir, 2, lightDir);
-            if (prog->uLightColor >= 0) glUniform3fv(prog->uLightColor, 2, lightColor);
-            if (prog->uLightCount >= 0) glUniform1i(prog->uLightCount, lightCount);
-            if (prog->uAmbientSky >= 0)
-                glUniform3f(prog->uAmbientSky, settings.ambientSky.r, settings.ambientSky.g,
-                            settings.ambientSky.b);
-            if (prog->uAmbientGround >= 0)
-                glUniform3f(prog->uAmbientGround, settings.ambientGround.r,
-                            settings.ambientGround.g, settings.ambientGround.b);
-            if (prog->uScreenSize >= 0)
-                glUniform2f(prog->uScreenSize, static_cast<float>(tw), static_cast<float>(th));
-            if (prog->uTime >= 0) glUniform1f(prog->uTime, seconds);
+            SetPassGlobals(prog, viewProj, view, lights, settings, tw, th, seconds);
         }
         d.ApplyMaterial(*prog, mat, stamp);
         d.ApplyState(mat.state, it.mirrored);
         if (it.mesh) {
-            GLuint vao = it.mesh->PrepareGpu();
-            if (!vao) continue;
-            glBindVertexArray(vao);
-            glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo.id);
-            const GLsizei stride = sizeof(InstanceData);
-            size_t base = static_cast<size_t>(b.firstInstance) * sizeof(InstanceData);
-            for (GLuint c = 0; c < 4; ++c)
-                glVertexAttribPointer(VertexAttrib::MODEL0 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(base + c * 16));
-            for (GLuint c = 0; c < 3; ++c)
-                glVertexAttribPointer(VertexAttrib::NORMAL0 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(base + 64 + c * 12));
-            size_t offset = it.mesh->SubMeshOffset(it.subMesh) * 4;
-            glDrawElementsInstanced(
-                GL_TRIANGLES, static_cast<GLsizei>(it.mesh->SubMeshIndexCount(it.subMesh)),
-                GL_UNSIGNED_INT, reinterpret_cast<void*>(offset), static_cast<GLsizei>(b.count));
-            if (!warm) d.FrameStats().instances += static_cast<int>(b.count);
+            if (!DrawMeshBatch(it, b.firstInstance, b.count, warm != nullptr)) continue;
         } else {
             glBindVertexArray(g.dynamicVao.id);
             SetConstantAttributes();

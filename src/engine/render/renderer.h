@@ -129,6 +129,14 @@ class Renderer : public System {
     // until the deadline passes; false when it stopped early.
     bool DrawCamera(Camera& camera, unsigned framebuffer, int targetWidth, int targetHeight,
                     WarmUp* warmUp = nullptr);
+    // The pieces of a camera's pass: what it sees into `list_` (every
+    // renderer counts as visible in a warm-up), the instanced batches of the
+    // sorted items, their upload, and one batch of mesh instances drawn
+    // (false when the mesh has nothing on the GPU).
+    CameraView CollectVisible(Camera& camera, bool warmUp);
+    void BuildBatches();
+    void UploadPassGeometry();
+    bool DrawMeshBatch(const DrawItem& item, uint32_t firstInstance, uint32_t count, bool warmUp);
     // Draws the 2D overlay; with `warmUp`, as DrawCamera does.
     bool DrawOverlay(int width, int height, WarmUp* warmUp = nullptr);
     void PresentFrame(int width, int height);
