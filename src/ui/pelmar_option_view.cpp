@@ -18,14 +18,19 @@ namespace {
 std::string ConfigValue(const char* key) {
     auto text = engine::Assets::LoadText("Config/option");
     if (!text) return {};
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.contains(key) || !json[key].is_string()) {
+    return PelmarOptionView::ConfigText(*text, key);
+}
+}  // namespace
+
+std::string PelmarOptionView::ConfigText(std::string_view json, const char* key) {
+    auto parsed = nlohmann::json::parse(json, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains(key) ||
+        !parsed[key].is_string()) {
         engine::Log::Error(std::string("Config/option has no text for ") + key);
         return {};
     }
-    return json[key].get<std::string>();
+    return parsed[key].get<std::string>();
 }
-}  // namespace
 
 PelmarOptionView::PelmarOptionView()
     : AndroidContactUrl(ConfigValue("AndroidContactUrl")),

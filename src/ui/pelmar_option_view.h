@@ -3,6 +3,7 @@
 // that apply and save at once, the contact page, and the terms of use and
 // privacy policy shown in a scrolling panel.
 #include <string>
+#include <string_view>
 
 #include "core/records/option_data.h"
 #include "engine/core/world.h"
@@ -65,6 +66,9 @@ class PelmarOptionView : public engine::Component {
     const std::string& UserPolicyFilePath() const;
     // Length of a text in UTF-16 code units, as the margin rule counts it.
     static size_t Utf16Length(const std::string& utf8);
+    // The text under key in the JSON of "Config/option"; empty, with an error
+    // logged, when the JSON or the text isn't there.
+    static std::string ConfigText(std::string_view json, const char* key);
 
   private:
     void ShowScrollDialog(const std::string& caption, const std::string& text);

@@ -1,0 +1,67 @@
+# Sourced by scripts/web-deps.sh and scripts/fuzz-deps.sh: the pinned Debian
+# source packages of the libraries built from source, and how they are fetched
+# and unpacked into a cache both scripts share. The caller sets SRC (unpacked
+# sources), APT (apt's lists and downloads, kept apart from the system's) and
+# defines log().
+
+# Debian source package, version and build step (in scripts/web-deps.sh) of
+# each library (bookworm and its updates).
+PINS=(
+  "libsdl2 2.26.5+dfsg-1 build_sdl2"
+  "bullet 3.24+dfsg-2 build_bullet"
+  "sqlite3 3.40.1-2+deb12u2 build_sqlite"
+  "freetype 2.12.1+dfsg-5+deb12u4 build_freetype"
+  "utf8proc 2.8.0-1 build_utf8proc"
+  "openssl 3.0.20-1~deb12u2 build_openssl"
+)
+
+# apt-get with a source list of our own: deb-src lines for the suites this
+# machine installs from, so the system's own lists stay as they are.
+apt_src() {
+  apt-get -o Dir::Etc::SourceParts="$APT/parts" -o Dir::Etc::SourceList=/dev/null \
+    -o Dir::State::Lists="$APT/lists" -o Dir::Cache="$APT/cache" "$@"
+}
+
+prepare_apt() {
+  [ -f "$APT/lists.done" ] && return
+  mkdir -p "$APT/parts" "$APT/lists/partial" "$APT/cache/archives/partial"
+  local found=0
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    sed -e 's/^Types:.*/Types: deb-src/' "$f" > "$APT/parts/$(basename "$f")"
+    found=1
+  done
+  if [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list; then
+    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > "$APT/parts/web-src.list"
+    found=1
+  fi
+  [ "$found" = 1 ] || { log "no apt sources found under /etc/apt"; exit 1; }
+  log "reading the Debian source package lists"
+  apt_src update -q >/dev/null
+  touch "$APT/lists.done"
+}
+
+# Fetches and unpacks one source package into $SRC/<pkg>; prints the folder.
+# The pinned version when the archive still offers it, else the current one.
+fetch() {
+  local pkg="$1" version="$2" dir="$SRC/$1"
+  if [ -f "$dir/.version" ] && [ "$(cat "$dir/.version")" = "$version" ]; then
+    echo "$dir"
+    return
+  fi
+  prepare_apt
+  rm -rf "$dir" "$SRC/$pkg.dl"
+  mkdir -p "$SRC/$pkg.dl"
+  (
+    cd "$SRC/$pkg.dl"
+    if ! apt_src source -q --download-only "$pkg=$version" >/dev/null 2>&1; then
+      log "$pkg $version is no longer offered; taking the archive's current version"
+      apt_src source -q --download-only "$pkg" >/dev/null
+    fi
+    dpkg-source --no-check -x ./*.dsc "$dir" >/dev/null
+  )
+  rm -f "$SRC/$pkg"_*.orig*
+  echo "$version" > "$dir/.version"
+  rm -rf "$SRC/$pkg.dl"
+  echo "$dir"
+}
