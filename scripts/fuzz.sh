@@ -55,7 +55,7 @@ seed() {
       printf 'v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n' >"$dir/tri.obj" ;;
     fuzz_picture)
       find build/*/assets -name '*.png' -size -64k 2>/dev/null | head -4 |
-        while read -r f; do cp "$f" "$dir/"; done ;;
+        while read -r f; do cp "$f" "$dir/"; done || true ;;
     fuzz_sound)
       find build/*/assets \( -name '*.wav' -o -name '*.ogg' \) -size -64k 2>/dev/null | head -4 |
         while read -r f; do cp "$f" "$dir/"; done ;;
@@ -70,7 +70,7 @@ seed() {
     fuzz_font) cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$dir/" ;;  # the game's font
     fuzz_slice)
       find build/*/assets -name '*.slice' 2>/dev/null | head -8 |
-        while read -r f; do cp "$f" "$dir/"; done
+        while read -r f; do cp "$f" "$dir/"; done || true
       printf 'left=80 top=252 right=80 bottom=220\n' >"$dir/panel" ;;
     fuzz_option_config) cp assets/Config/option.json "$dir/" ;;
     fuzz_command_line)
