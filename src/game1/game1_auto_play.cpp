@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "debug/auto_play_helpers.h"
-#include "debug/auto_player.h"
+#include "autoplay/auto_play_helpers.h"
+#include "autoplay/auto_player.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "game1/basket_controller.h"

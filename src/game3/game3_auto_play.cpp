@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
-#include "debug/coverage_auto_play.h"
+#include "autoplay/coverage_auto_play.h"
 #include "game3/game3_scene.h"
 #include "game3/iron_object.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "debug/auto_play_helpers.h"
-#include "debug/auto_player.h"
+#include "autoplay/auto_play_helpers.h"
+#include "autoplay/auto_player.h"
 #include "engine/input/input.h"
 #include "engine/random/random.h"
 #include "engine/render/camera.h"

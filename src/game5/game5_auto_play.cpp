@@ -4,7 +4,7 @@
 #include <limits>
 #include <set>
 
-#include "debug/coverage_auto_play.h"
+#include "autoplay/coverage_auto_play.h"
 #include "engine/paint/paint_canvas.h"
 #include "engine/render/mesh_renderer.h"
 #include "game5/game5_scene.h"

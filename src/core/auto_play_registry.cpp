@@ -1,4 +1,4 @@
-#include "debug/auto_play_registry.h"
+#include "core/auto_play_registry.h"
 
 #include "game1/game1_auto_play.h"
 #include "game2/game2_auto_play.h"

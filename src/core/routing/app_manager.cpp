@@ -1,14 +1,14 @@
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 
 #include <algorithm>
 #include <string>
 
 #include "core/records/stage_table_loader.h"
-#include "core/sound_options.h"
 #include "engine/assets/assets.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
+#include "sound/sound_options.h"
 
 namespace {
 
