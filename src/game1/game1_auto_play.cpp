@@ -89,7 +89,6 @@ class Game1AutoPlay : public AutoPlayStrategy {
 
 }  // namespace
 
-void RegisterGame1AutoPlay() {
-    AutoPlayer::RegisterStrategy("Game1_CatchTheLaundry",
-                                 [] { return std::make_unique<Game1AutoPlay>(); });
+std::unique_ptr<AutoPlayStrategy> MakeGame1AutoPlay() {
+    return std::make_unique<Game1AutoPlay>();
 }

@@ -168,7 +168,6 @@ class Game2AutoPlay : public AutoPlayStrategy {
 
 }  // namespace
 
-void RegisterGame2AutoPlay() {
-    AutoPlayer::RegisterStrategy("Game2_MixDetergent",
-                                 [] { return std::make_unique<Game2AutoPlay>(); });
+std::unique_ptr<AutoPlayStrategy> MakeGame2AutoPlay() {
+    return std::make_unique<Game2AutoPlay>();
 }

@@ -50,7 +50,6 @@ class Game3AutoPlay : public CoverageAutoPlay {
 
 }  // namespace
 
-void RegisterGame3AutoPlay() {
-    AutoPlayer::RegisterStrategy("Game3_IronTheLaundry",
-                                 [] { return std::make_unique<Game3AutoPlay>(); });
+std::unique_ptr<AutoPlayStrategy> MakeGame3AutoPlay() {
+    return std::make_unique<Game3AutoPlay>();
 }

@@ -108,7 +108,6 @@ class Game4AutoPlay : public AutoPlayStrategy {
 
 }  // namespace
 
-void RegisterGame4AutoPlay() {
-    AutoPlayer::RegisterStrategy("Game4_ThrowHanger",
-                                 [] { return std::make_unique<Game4AutoPlay>(); });
+std::unique_ptr<AutoPlayStrategy> MakeGame4AutoPlay() {
+    return std::make_unique<Game4AutoPlay>();
 }

@@ -86,7 +86,6 @@ class Game5AutoPlay : public CoverageAutoPlay {
 
 }  // namespace
 
-void RegisterGame5AutoPlay() {
-    AutoPlayer::RegisterStrategy("Game5_RemoveStains",
-                                 [] { return std::make_unique<Game5AutoPlay>(); });
+std::unique_ptr<AutoPlayStrategy> MakeGame5AutoPlay() {
+    return std::make_unique<Game5AutoPlay>();
 }
