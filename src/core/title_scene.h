@@ -1,7 +1,7 @@
 #pragma once
 // Controllers of "Title" and of in-game scenes that restart the title music,
 // and of the routing scene "Game".
-#include "core/scene_base.h"
+#include "core/base/scene_base.h"
 
 class TitleScene : public SceneBase {
   public:

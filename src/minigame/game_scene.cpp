@@ -1,7 +1,7 @@
 #include "minigame/game_scene.h"
 
-#include "core/sound_options.h"
 #include "minigame/view_base.h"
+#include "sound/sound_options.h"
 
 void GameScene::Start() {
     LoadOptions();

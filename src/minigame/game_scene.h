@@ -1,8 +1,8 @@
 #pragma once
 // The frame of a scene without a mini-game: start view, a game view with a
 // clear button, and the result view that leads back to "Game".
+#include "core/base/scene_base.h"
 #include "core/records/option_data.h"
-#include "core/scene_base.h"
 
 class StartViewBase;
 class GameViewBase;
