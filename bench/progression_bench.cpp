@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 #include "core/scene_registry.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"

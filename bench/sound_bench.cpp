@@ -5,7 +5,7 @@
 // Target: set-up and music start together well under 1 ms.
 #include <benchmark/benchmark.h>
 
-#include "core/game_setting.h"
+#include "core/base/game_setting.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip_cache.h"
 #include "engine/core/world.h"

@@ -13,6 +13,7 @@ SECONDS_PER_TARGET=${1:-10}
 shift || true
 ALL=(fuzz_stage_csv fuzz_record_json fuzz_rich_text fuzz_crypto fuzz_date fuzz_obj
      fuzz_picture fuzz_sound fuzz_ogg_stream fuzz_store)
+ALL+=(fuzz_font fuzz_slice fuzz_option_config fuzz_command_line fuzz_records)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -gt 0 ] || TARGETS=("${ALL[@]}")
 
@@ -22,18 +23,22 @@ need=()
 command -v clang++ >/dev/null || need+=(clang)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
   need+=(libclang-rt-14-dev)
-command -v dpkg-source >/dev/null || need+=(dpkg-dev)  # unpacks the decoder's sources
+# SQLite, FreeType and the Ogg Vorbis decoder are built from their Debian sources (tclsh makes SQLite's amalgamation).
+command -v dpkg-source >/dev/null || need+=(dpkg-dev)
+command -v tclsh >/dev/null || need+=(tcl)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
   $SUDO apt-get update -q && $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"
 fi
 
-# The Ogg Vorbis decoder is compiled from Debian's sources (the versions the
-# browser build pins) into the fuzz build, so coverage reaches inside it.
-SRC=$PWD/build/fuzz-deps/src APT=$PWD/build/fuzz-deps/apt
+# SQLite and FreeType are built instrumented (scripts/fuzz-deps.sh); the Ogg
+# Vorbis decoder's sources (the versions the browser build pins) are compiled
+# into the fuzz build itself, so coverage reaches inside both.
+scripts/fuzz-deps.sh
+SRC=$PWD/build/web-deps/src APT=$PWD/build/web-deps/apt
 mkdir -p "$SRC"
 log() { echo "fuzz: $*" >&2; }
-source scripts/debian-source.sh
+source scripts/deb-sources.sh
 fetch libogg 1.3.5-3 >/dev/null
 fetch libvorbis 1.3.7-1 >/dev/null
 
@@ -60,25 +65,39 @@ seed() {
       printf 'v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n' >"$dir/tri.obj" ;;
     fuzz_picture)
       find build/*/assets -name '*.png' -size -64k 2>/dev/null | head -4 |
-        while read -r f; do cp "$f" "$dir/"; done ;;
+        while read -r f; do cp "$f" "$dir/"; done || true ;;
     fuzz_sound|fuzz_ogg_stream)
       # Every Ogg the game and its audio tests have (the music too: runs read
       # its first 64 KB, see below), and for whole decodes the small WAVs.
       find build/*/assets build/*/test_data/audio -name '*.ogg' 2>/dev/null |
-        while read -r f; do cp "$f" "$dir/"; done
+        while read -r f; do cp "$f" "$dir/"; done || true
       [ "$target" = fuzz_ogg_stream ] ||
         find build/*/assets -name '*.wav' -size -64k 2>/dev/null | head -4 |
-          while read -r f; do cp "$f" "$dir/"; done ;;
-    fuzz_store)
-      local tmp; tmp=$(mktemp -d)
-      if [ -x build/release/src/washday ]; then
-        build/release/src/washday --headless --data-dir "$tmp" --autoplay 1 --seed 1 >/dev/null 2>&1 || true
+          while read -r f; do cp "$f" "$dir/"; done || true ;;
+    fuzz_store | fuzz_records)
+      local tmp game; tmp=$(mktemp -d)
+      game=$(ls build/release/src/washday build/*/src/washday 2>/dev/null | head -1 || true)
+      if [ -n "$game" ]; then
+        "$game" --headless --data-dir "$tmp" --autoplay 1 --seed 1 >/dev/null 2>&1 || true
         [ -f "$tmp/save.db" ] && cp "$tmp/save.db" "$dir/save.db"
       fi
       rm -rf "$tmp" ;;
+    fuzz_font) cp /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$dir/" ;;  # the game's font
+    fuzz_slice)
+      find build/*/assets -name '*.slice' 2>/dev/null | head -8 |
+        while read -r f; do cp "$f" "$dir/"; done || true
+      printf 'left=80 top=252 right=80 bottom=220\n' >"$dir/panel" ;;
+    fuzz_option_config) cp assets/Config/option.json "$dir/" ;;
+    fuzz_command_line)
+      printf '\001--headless\000--frames\000300\000--scene\000Title\000--seed\0007\000--window-size\000443x960\000--log-level\000warning' >"$dir/args"
+      printf '\001--autoplay\0005\000--data-dir\000/tmp/wd\000--assets\000assets\000--screenshot\000/tmp/x.png\000--frame-stats' >"$dir/args2"
+      printf '\000autoplay=5&seed=7&scene=Game1&log-level=info&frame-stats' >"$dir/query" ;;
   esac
 }
 
+# The store targets write a save.db per input with full sync: on a memory file
+# system they run about 13 times as fast.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 for target in "${TARGETS[@]}"; do
   seed "$target"
   mkdir -p "build/fuzz/crashes/$target"

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git python3
   libsdl2-dev libepoxy-dev libbullet-dev libssl-dev libsqlite3-dev
   nlohmann-json3-dev libboost1.81-dev libutf8proc-dev libstb-dev
   libfreetype-dev zlib1g-dev libvorbis-dev libglm-dev libtweeny-dev libfmt-dev

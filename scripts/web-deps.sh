@@ -34,24 +34,10 @@ JOBS="${WASHDAY_WEB_JOBS:-3}"  # per library; up to seven build at once
 export NODE_PATH=/usr/share/nodejs
 mkdir -p "$PREFIX/include" "$PREFIX/lib" "$SRC" "$STAMPS"
 
-# Debian source package, version and build step of each library (bookworm
-# and its updates).
-PINS=(
-  "libsdl2 2.26.5+dfsg-1 build_sdl2"
-  "bullet 3.24+dfsg-2 build_bullet"
-  "sqlite3 3.40.1-2+deb12u2 build_sqlite"
-  "freetype 2.12.1+dfsg-5+deb12u4 build_freetype"
-  "utf8proc 2.8.0-1 build_utf8proc"
-  "openssl 3.0.20-1~deb12u2 build_openssl"
-  "libvorbis 1.3.7-1 build_vorbis"
-)
-# Sources that another library's build step compiles (libvorbis's takes libogg).
-SOURCES_ONLY=("libogg 1.3.5-3")
-
 log() { echo "web-deps: $*" >&2; }
 
-# Debian source packages: apt_src, prepare_apt and fetch (into $SRC, lists in $APT).
-source scripts/debian-source.sh
+# The pins, apt_src and fetch.
+source scripts/deb-sources.sh
 
 built() { [ -f "$STAMPS/$1-$2$VARIANT" ]; }
 mark() { touch "$STAMPS/$1-$2$VARIANT"; }

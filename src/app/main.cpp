@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/auto_player.h"
+#include "core/auto_play_registry.h"
+#include "core/base/game_registry.h"
 #include "core/command_line.h"
-#include "core/game_registry.h"
 #include "core/main_scene.h"
 #include "core/scene_registry.h"
-#include "debug/auto_play_registry.h"
-#include "debug/auto_player.h"
 #include "debug/debug_tools.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_system.h"

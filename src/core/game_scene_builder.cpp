@@ -1,6 +1,6 @@
 // Scene "Game": routing only. It shows a clean background for the one frame
 // it lives, while the next mini-game is chosen.
-#include "core/game_setting_asset.h"
+#include "core/routing/game_setting_asset.h"
 #include "core/title_scene.h"
 #include "engine/render/camera.h"
 #include "ui/ui_factory.h"

@@ -5,7 +5,7 @@
 #include <typeindex>
 
 #include "app_system/component_singleton.h"
-#include "core/i_game_registry.h"
+#include "core/base/i_game_registry.h"
 
 class UserVariant {
   public:

@@ -1,6 +1,6 @@
 #include "core/main_scene.h"
 
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 
 void MainScene::Start() {
     if (int gameType = AppManager::GameTypeOfScene(nextSceneName))

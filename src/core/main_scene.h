@@ -3,7 +3,7 @@
 // on to the first real scene ("Title", or the debug start scene).
 #include <string>
 
-#include "core/scene_base.h"
+#include "core/base/scene_base.h"
 
 class MainScene : public SceneBase {
   public:

@@ -1,11 +1,11 @@
 // Scene "Main": the resident root object with its services, and the boot
 // controller that moves on once they are set up.
 #include "app_system/thread_manager.h"
-#include "core/app_manager.h"
-#include "core/game_registry.h"
-#include "core/game_setting_asset.h"
+#include "core/base/game_registry.h"
 #include "core/game_variant.h"
 #include "core/main_scene.h"
+#include "core/routing/app_manager.h"
+#include "core/routing/game_setting_asset.h"
 #include "core/save_recovery_notice.h"
 #include "core/saving_off_notice.h"
 #include "core/scene_registry.h"

@@ -2,27 +2,19 @@
 
 #include <algorithm>
 
+#include "core/mini_games.h"
 #include "engine/core/world.h"
 
 // One builder per scene, each in the builder file next to its components.
 void BuildMainScene(engine::Scene& scene);
 void BuildTitleScene(engine::Scene& scene);
 void BuildGameScene(engine::Scene& scene);
-void BuildGame1Scene(engine::Scene& scene);
-void BuildGame2Scene(engine::Scene& scene);
-void BuildGame3Scene(engine::Scene& scene);
-void BuildGame4Scene(engine::Scene& scene);
-void BuildGame5Scene(engine::Scene& scene);
 
 void RegisterGameScenes(engine::World& world) {
     world.RegisterScene("Main", BuildMainScene);
     world.RegisterScene("Title", BuildTitleScene);
     world.RegisterScene("Game", BuildGameScene);
-    world.RegisterScene("Game1_CatchTheLaundry", BuildGame1Scene);
-    world.RegisterScene("Game2_MixDetergent", BuildGame2Scene);
-    world.RegisterScene("Game3_IronTheLaundry", BuildGame3Scene);
-    world.RegisterScene("Game4_ThrowHanger", BuildGame4Scene);
-    world.RegisterScene("Game5_RemoveStains", BuildGame5Scene);
+    for (const MiniGame& game : MiniGames()) world.RegisterScene(game.sceneName, game.buildScene);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #include "core/title_scene.h"
 
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 #include "sound/sound_manager.h"
 
 void RestartTitleMusic() {

@@ -1,7 +1,7 @@
 #pragma once
 // Controllers of "Title", which restarts the title music, and of the routing
 // scene "Game".
-#include "core/scene_base.h"
+#include "core/base/scene_base.h"
 
 class TitleScene : public SceneBase {
   public:

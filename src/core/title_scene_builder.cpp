@@ -1,6 +1,6 @@
 // Scene "Title": the logo over a sunny sky, one big START button and the
 // title tune.
-#include "core/game_setting_asset.h"
+#include "core/routing/game_setting_asset.h"
 #include "core/start_button.h"
 #include "core/title_scene.h"
 #include "engine/render/camera.h"

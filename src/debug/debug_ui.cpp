@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/game_setting_asset.h"
+#include "core/routing/game_setting_asset.h"
 #include "debug/test_menu.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"

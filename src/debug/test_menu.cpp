@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "core/app_manager.h"
 #include "core/records/save_data.h"
+#include "core/routing/app_manager.h"
 #include "engine/log/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scene_base.h"
+#include "core/base/scene_base.h"
 #include "engine/core/world.h"
 
 namespace engine {

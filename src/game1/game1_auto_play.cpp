@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "debug/auto_play_helpers.h"
-#include "debug/auto_player.h"
+#include "autoplay/auto_play_helpers.h"
+#include "autoplay/auto_player.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "game1/basket_controller.h"
@@ -89,7 +89,6 @@ class Game1AutoPlay : public AutoPlayStrategy {
 
 }  // namespace
 
-void RegisterGame1AutoPlay() {
-    AutoPlayer::RegisterStrategy("Game1_CatchTheLaundry",
-                                 [] { return std::make_unique<Game1AutoPlay>(); });
+std::unique_ptr<AutoPlayStrategy> MakeGame1AutoPlay() {
+    return std::make_unique<Game1AutoPlay>();
 }

@@ -1,6 +1,6 @@
 #include "game1/game1_scene.h"
 
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 #include "engine/time/time.h"
 #include "game1/basket_controller.h"
 #include "game1/game1_views.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Controller of "Game1_CatchTheLaundry": instruction screen, catching, result.
-#include "core/scene_base.h"
+#include "core/base/scene_base.h"
 
 class Game1StartView;
 class Game1GameView;

@@ -6,7 +6,7 @@
 // widens its view to keep the play area (the basket's band and every
 // garment's whole flight from the top of its arc down) below the heads-up
 // display on any phone shape.
-#include "core/game_setting_asset.h"
+#include "core/routing/game_setting_asset.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"

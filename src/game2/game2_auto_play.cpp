@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "debug/auto_play_helpers.h"
-#include "debug/auto_player.h"
+#include "autoplay/auto_play_helpers.h"
+#include "autoplay/auto_player.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "game2/detergent_metaball_object.h"
@@ -168,7 +168,6 @@ class Game2AutoPlay : public AutoPlayStrategy {
 
 }  // namespace
 
-void RegisterGame2AutoPlay() {
-    AutoPlayer::RegisterStrategy("Game2_MixDetergent",
-                                 [] { return std::make_unique<Game2AutoPlay>(); });
+std::unique_ptr<AutoPlayStrategy> MakeGame2AutoPlay() {
+    return std::make_unique<Game2AutoPlay>();
 }

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/app_manager.h"
-#include "core/game_registry.h"
+#include "core/base/game_registry.h"
+#include "core/routing/app_manager.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"
 #include "game2/game2_views.h"

@@ -4,7 +4,7 @@
 // counted share is more than 10 points off its target costs a grade.
 #include <array>
 
-#include "core/scene_base.h"
+#include "core/base/scene_base.h"
 #include "game2/game2_data_manager.h"
 #include "minigame/evaluation_type.h"
 

@@ -3,7 +3,7 @@
 // watches the mix bar, and washes once the water reaches the fill line. The
 // wash happens at a washing machine standing to the right of the counter.
 
-#include "core/game_setting_asset.h"
+#include "core/routing/game_setting_asset.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"

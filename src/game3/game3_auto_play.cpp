@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
-#include "debug/coverage_auto_play.h"
+#include "autoplay/coverage_auto_play.h"
 #include "game3/game3_scene.h"
 #include "game3/iron_object.h"
 
@@ -50,7 +50,6 @@ class Game3AutoPlay : public CoverageAutoPlay {
 
 }  // namespace
 
-void RegisterGame3AutoPlay() {
-    AutoPlayer::RegisterStrategy("Game3_IronTheLaundry",
-                                 [] { return std::make_unique<Game3AutoPlay>(); });
+std::unique_ptr<AutoPlayStrategy> MakeGame3AutoPlay() {
+    return std::make_unique<Game3AutoPlay>();
 }

@@ -6,7 +6,7 @@
 // v runs along +z and u along +x, and the iron's yaw (from +z toward +x) is
 // the brush's clockwise turn. The camera looks down from 10 units away, so a
 // finger's move maps about one to one onto the iron's move.
-#include "core/game_setting_asset.h"
+#include "core/routing/game_setting_asset.h"
 #include "engine/anim/animator.h"
 #include "engine/log/log.h"
 #include "engine/paint/paint_canvas.h"

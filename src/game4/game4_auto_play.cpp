@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "debug/auto_play_helpers.h"
-#include "debug/auto_player.h"
+#include "autoplay/auto_play_helpers.h"
+#include "autoplay/auto_player.h"
 #include "engine/input/input.h"
 #include "engine/random/random.h"
 #include "engine/render/camera.h"
@@ -108,7 +108,6 @@ class Game4AutoPlay : public AutoPlayStrategy {
 
 }  // namespace
 
-void RegisterGame4AutoPlay() {
-    AutoPlayer::RegisterStrategy("Game4_ThrowHanger",
-                                 [] { return std::make_unique<Game4AutoPlay>(); });
+std::unique_ptr<AutoPlayStrategy> MakeGame4AutoPlay() {
+    return std::make_unique<Game4AutoPlay>();
 }

@@ -1,3 +1,8 @@
 #pragma once
 // How the built-in player plays the hanger game.
-void RegisterGame4AutoPlay();
+#include <memory>
+
+class AutoPlayStrategy;
+
+// Its row in the mini-game table (core/mini_games.h) names the scene it plays.
+std::unique_ptr<AutoPlayStrategy> MakeGame4AutoPlay();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 #include "engine/log/log.h"
 #include "game4/game4_game_controller.h"
 #include "game4/game4_views.h"

@@ -5,7 +5,7 @@
 // the same stage is played again.
 #include <vector>
 
-#include "core/scene_base.h"
+#include "core/base/scene_base.h"
 #include "minigame/evaluation_type.h"
 
 class Game4StartView;

@@ -4,7 +4,7 @@
 // World layout: the courses run along +z from the origin; the camera looks
 // down the lawn from behind the current thrower (its stops are in the
 // courses, game4_courses.cpp).
-#include "core/game_setting_asset.h"
+#include "core/routing/game_setting_asset.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/tags.h"
 #include "engine/render/camera.h"

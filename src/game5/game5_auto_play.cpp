@@ -4,7 +4,7 @@
 #include <limits>
 #include <set>
 
-#include "debug/coverage_auto_play.h"
+#include "autoplay/coverage_auto_play.h"
 #include "engine/paint/paint_canvas.h"
 #include "engine/render/mesh_renderer.h"
 #include "game5/game5_scene.h"
@@ -86,7 +86,6 @@ class Game5AutoPlay : public CoverageAutoPlay {
 
 }  // namespace
 
-void RegisterGame5AutoPlay() {
-    AutoPlayer::RegisterStrategy("Game5_RemoveStains",
-                                 [] { return std::make_unique<Game5AutoPlay>(); });
+std::unique_ptr<AutoPlayStrategy> MakeGame5AutoPlay() {
+    return std::make_unique<Game5AutoPlay>();
 }

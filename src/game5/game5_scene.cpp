@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 #include "engine/log/log.h"
 #include "game5/create_stains.h"
 #include "game5/game5_views.h"

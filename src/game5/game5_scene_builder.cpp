@@ -8,7 +8,7 @@
 // so stains start at vertices on the cloth and the soap's ray misses off it.
 #include <algorithm>
 
-#include "core/game_setting_asset.h"
+#include "core/routing/game_setting_asset.h"
 #include "engine/anim/animator.h"
 #include "engine/paint/paint_canvas.h"
 #include "engine/physics/mesh_collider.h"

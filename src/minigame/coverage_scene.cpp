@@ -1,6 +1,6 @@
 #include "minigame/coverage_scene.h"
 
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 #include "engine/time/time.h"
 #include "minigame/coverage_progress.h"
 #include "minigame/coverage_views.h"

@@ -7,7 +7,7 @@
 // recorded. No time limit, no failure; the grade is always Great. The tool
 // and the painter answer the finger from the scene's start; the status only
 // governs the display, the praise and the clear test.
-#include "core/scene_base.h"
+#include "core/base/scene_base.h"
 #include "engine/sequence/sequence.h"
 
 class HintStartView;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/game_setting.h"
+#include "core/base/game_setting.h"
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app_system/component_singleton.h"
-#include "core/i_game_registry.h"
+#include "core/base/i_game_registry.h"
 #include "engine/audio/audio_source.h"
 #include "engine/sequence/sequence.h"
 #include "sound/sound_container.h"

@@ -4,7 +4,7 @@
 
 #include "app_system/label_attribute.h"
 #include "app_system/scene_object_helper.h"
-#include "core/game_setting.h"
+#include "core/base/game_setting.h"
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
 #include "engine/ui/canvas_group.h"

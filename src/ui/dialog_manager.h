@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "app_system/component_singleton.h"
-#include "core/i_game_registry.h"
+#include "core/base/dialog_button_desc.h"
+#include "core/base/i_game_registry.h"
 #include "engine/core/handle.h"
 #include "engine/ui/canvas.h"
 #include "ui/button_content.h"
-#include "ui/dialog_button_desc.h"
 #include "ui/dialog_container.h"
 #include "ui/general_dialog.h"
 

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "core/base/dialog_button_desc.h"
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/sequence/sequence.h"
 #include "engine/ui/label.h"
 #include "ui/button_content.h"
-#include "ui/dialog_button_desc.h"
 
 class GeneralDialog : public engine::Component {
   public:

@@ -4,7 +4,7 @@
 #include <boost/core/demangle.hpp>
 
 #include "app_system/action_helper.h"
-#include "core/game_setting.h"
+#include "core/base/game_setting.h"
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
 #include "ui/display_order.h"

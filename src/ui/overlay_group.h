@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app_system/component_singleton.h"
-#include "core/i_game_registry.h"
+#include "core/base/i_game_registry.h"
 #include "engine/core/handle.h"
 #include "engine/sequence/sequence.h"
 #include "engine/ui/canvas.h"

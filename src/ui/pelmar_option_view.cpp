@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app_system/application_util.h"
-#include "core/sound_options.h"
 #include "engine/assets/assets.h"
 #include "engine/log/log.h"
 #include "engine/ui/label.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/toggle.h"
 #include "sound/sound_manager.h"
+#include "sound/sound_options.h"
 #include "ui/general_dialog.h"
 
 namespace {
@@ -85,7 +85,7 @@ void PelmarOptionView::Init() {
 }
 
 void PelmarOptionView::Show() {
-    LoadAndApplySoundOptions(optionData);
+    soundOptions.LoadAndApply();
     SoundManager* sound = SoundManager::Instance();
     if (settingDialog.Root) settingDialog.Root->SetActive(true);
     if (sound) {
@@ -121,19 +121,11 @@ void PelmarOptionView::HideScrollDialog(bool isAnim) {
 }
 
 void PelmarOptionView::OnValueChangedBGM() {
-    bool mute = !settingDialog.BGMToggle->IsOn();
-    if (SoundManager* sound = SoundManager::Instance())
-        sound->SetMute<template_::BGMContainer>(mute, true);
-    optionData.isMuteBgm = mute;
-    optionData.Save();
+    soundOptions.SetMuteBgm(!settingDialog.BGMToggle->IsOn());
 }
 
 void PelmarOptionView::OnValueChangedSE() {
-    bool mute = !settingDialog.SEToggle->IsOn();
-    if (SoundManager* sound = SoundManager::Instance())
-        sound->SetMute<template_::SEContainer>(mute, true);
-    optionData.isMuteSe = mute;
-    optionData.Save();
+    soundOptions.SetMuteSe(!settingDialog.SEToggle->IsOn());
 }
 
 void PelmarOptionView::OnClickContactButton() {

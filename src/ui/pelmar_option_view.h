@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/records/option_data.h"
 #include "engine/core/world.h"
+#include "sound/sound_options.h"
 
 namespace engine {
 class Label;
@@ -44,7 +44,7 @@ class PelmarOptionView : public engine::Component {
     ScrollDialog scrollDialog;
     std::string userPolicyCaption = "利用規約";
     std::string privacyPolicyCaption = "プライバシーポリシー";
-    template_::OptionData optionData;
+    SoundOptions soundOptions;
 
     PelmarOptionView();
 

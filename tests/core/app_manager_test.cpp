@@ -1,4 +1,4 @@
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 
 #include <gtest/gtest.h>
 

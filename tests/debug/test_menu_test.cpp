@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app_manager.h"
 #include "core/records/save_data.h"
+#include "core/routing/app_manager.h"
 #include "debug/debug_ui.h"
 #include "debug_scene_support.h"
 #include "engine/log/log.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/label.h"

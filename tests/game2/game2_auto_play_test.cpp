@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "core/game_registry.h"
-#include "debug/auto_play_registry.h"
-#include "debug/auto_player.h"
+#include "autoplay/auto_player.h"
+#include "core/auto_play_registry.h"
+#include "core/base/game_registry.h"
 #include "game2_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"

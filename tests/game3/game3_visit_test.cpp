@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 #include "engine/assets/asset_cache.h"
 #include "engine/assets/assets.h"
 #include "engine/paint/paint_canvas.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <tuple>
 
-#include "core/game_registry.h"
-#include "debug/auto_play_registry.h"
-#include "debug/auto_player.h"
+#include "autoplay/auto_player.h"
+#include "core/auto_play_registry.h"
+#include "core/base/game_registry.h"
 #include "engine/random/random.h"
 #include "game4_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/app_manager.h"
 #include "core/records/master_stage_data.h"
+#include "core/routing/app_manager.h"
 #include "game4/game4_throw_planner.h"
 #include "game4_fixture.h"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/app_manager.h"
-#include "core/game_registry.h"
-#include "debug/auto_play_registry.h"
-#include "debug/auto_player.h"
+#include "autoplay/auto_player.h"
+#include "core/auto_play_registry.h"
+#include "core/base/game_registry.h"
+#include "core/routing/app_manager.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
 #include "engine/ui/label.h"

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <numeric>
 
-#include "core/app_manager.h"
-#include "core/game_registry.h"
-#include "debug/auto_play_registry.h"
-#include "debug/auto_player.h"
+#include "autoplay/auto_player.h"
+#include "core/auto_play_registry.h"
+#include "core/base/game_registry.h"
+#include "core/routing/app_manager.h"
 #include "engine/random/random.h"
 #include "engine/time/time.h"
 #include "game5/create_stains.h"

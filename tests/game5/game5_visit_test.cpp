@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 #include "engine/paint/paint_canvas.h"
 #include "engine/physics/collider.h"
 #include "engine/random/random.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 #include "engine/core/transform.h"
 #include "engine/random/random.h"
 #include "engine/render/camera.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 #include "engine/random/random.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "core/game_setting.h"
+#include "core/base/game_setting.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip_cache.h"
 #include "engine/core/world.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/game_setting.h"
+#include "core/base/game_setting.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 

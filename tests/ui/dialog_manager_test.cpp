@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_setting.h"
+#include "core/base/game_setting.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "sound/sound_manager.h"

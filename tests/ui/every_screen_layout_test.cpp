@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/auto_player.h"
+#include "core/auto_play_registry.h"
 #include "core/records/save_data.h"
 #include "core/saving_off_notice.h"
-#include "debug/auto_play_registry.h"
-#include "debug/auto_player.h"
 #include "engine/random/random.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"

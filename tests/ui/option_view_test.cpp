@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app_system/application_util.h"
+#include "core/records/option_data.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/label.h"

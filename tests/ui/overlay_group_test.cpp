@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/game_setting.h"
+#include "core/base/game_setting.h"
 #include "engine/ui/canvas.h"
 #include "ui/de_input_ui.h"
 #include "ui/fade.h"

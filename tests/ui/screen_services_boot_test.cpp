@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/game_setting_asset.h"
+#include "core/routing/game_setting_asset.h"
 #include "ui/custom_dialog.h"
 #include "ui/de_input_ui.h"
 #include "ui/fade.h"

@@ -190,9 +190,9 @@ void DecodeAll(VorbisDecoder* vorbis, int64_t stated, Decoded& out) {
     for (int64_t frames = 0; frames < stated;) {
         const int64_t want = std::min(kChunk, stated - frames);
         const size_t at = s.size();
-        if (s.capacity() < at + want * ch)
-            s.reserve(std::max(s.capacity() * 3 / 2, at + want * ch));
-        s.resize(at + want * ch);
+        const size_t need = at + static_cast<size_t>(want * ch);
+        if (s.capacity() < need) s.reserve(std::max(s.capacity() * 3 / 2, need));
+        s.resize(need);
         const int64_t got = ReadVorbis(vorbis, s.data() + at, want, ch);
         s.resize(at + got * ch);
         frames += got;

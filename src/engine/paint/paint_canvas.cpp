@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/raycast_hit.h"
 #include "engine/log/log.h"
 #include "engine/paint/brush_stamp.h"
 #include "engine/paint/mesh_surface.h"
-#include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace engine {

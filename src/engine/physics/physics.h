@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <limits>
 
+#include "engine/core/raycast_hit.h"
 #include "engine/physics/layer_mask.h"
 
 namespace engine {
@@ -16,18 +17,6 @@ enum class QueryTriggerInteraction {
     UseGlobal,  // Physics::queriesHitTriggers decides
     Ignore,
     Collide,
-};
-
-struct RaycastHit {
-    glm::vec3 point{0.0f};   // world hit point on the surface
-    glm::vec3 normal{0.0f};  // world surface normal, facing the query
-    float distance = 0;  // along the query direction (a sweep: how far the sphere's centre went)
-    Collider* collider = nullptr;
-    GameObject* gameObject = nullptr;
-    Rigidbody* rigidbody = nullptr;  // the collider's attached body, if any
-    // Interpolated at the hit on a mesh with texture coordinates, else (0, 0).
-    glm::vec2 textureCoord{0.0f};
-    int triangleIndex = -1;  // triangle of a mesh collider, else -1
 };
 
 class Physics {

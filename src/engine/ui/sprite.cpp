@@ -1,6 +1,7 @@
 #include "engine/ui/sprite.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -28,7 +29,8 @@ std::optional<SpriteBorder> SpriteBorder::Parse(std::string_view text) {
         const std::string value = item.substr(eq + 1);
         const char* end = value.data() + value.size();
         const auto [ptr, ec] = FloatFromChars(value.data(), end, *side);
-        if (ec != std::errc() || ptr != end || *side < 0) return std::nullopt;
+        if (ec != std::errc() || ptr != end || !std::isfinite(*side) || *side < 0)
+            return std::nullopt;
         any = true;
     }
     if (!any) return std::nullopt;

@@ -20,7 +20,8 @@ struct SpriteBorder {
     bool operator==(const SpriteBorder&) const = default;
 
     // Reads "left=64 top=150 right=64 bottom=72" (any order; missing sides
-    // are 0). Empty when the text is not of that form or a value is negative.
+    // are 0). Empty when the text is not of that form or a value is negative
+    // or not finite ("inf", "nan": a sliced image cut by one has no corners).
     static std::optional<SpriteBorder> Parse(std::string_view text);
     std::string ToString() const;
 };

@@ -220,6 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Negative", "left=-4", false, {}},
         ParseCase{"UnknownSide", "middle=4", false, {}},
         ParseCase{"NotANumber", "left=wide", false, {}},
+        // Found by the .slice fuzz target: these read as floats and cut the
+        // image at NaN.
+        ParseCase{"Infinite", "left=inf", false, {}},
+        ParseCase{"NaN", "top=nan bottom=2", false, {}},
         ParseCase{"TrailingJunk", "left=4px", false, {}}, ParseCase{"Empty", " \n", false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,9 +1,9 @@
-#include "debug/auto_player.h"
+#include "autoplay/auto_player.h"
 
 #include <cstdio>
 #include <iostream>
 
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 #include "engine/input/input.h"
 #include "engine/store/save_store.h"
 #include "engine/time/time.h"

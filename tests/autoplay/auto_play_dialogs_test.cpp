@@ -1,4 +1,4 @@
-#include "debug/auto_play_dialogs.h"
+#include "autoplay/auto_play_dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/scene_base.h"
+#include "core/base/scene_base.h"
 
-#include "core/game_registry.h"
-#include "core/game_setting.h"
+#include "core/base/game_registry.h"
+#include "core/base/game_setting.h"
 
 SceneBase* SceneBase::Instance() {
     if (!instance) {

@@ -6,7 +6,7 @@
 #include <glm/vec3.hpp>
 #include <string>
 
-#include "debug/auto_player.h"
+#include "autoplay/auto_player.h"
 #include "minigame/coverage_scene.h"
 
 class CoverageAutoPlay : public AutoPlayStrategy {

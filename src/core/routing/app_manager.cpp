@@ -1,14 +1,14 @@
-#include "core/app_manager.h"
+#include "core/routing/app_manager.h"
 
 #include <algorithm>
 #include <string>
 
 #include "core/records/stage_table_loader.h"
-#include "core/sound_options.h"
 #include "engine/assets/assets.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/random/random.h"
+#include "sound/sound_options.h"
 
 namespace {
 
@@ -141,20 +141,7 @@ int AppManager::SelectStageId(int level, int gameType) {
 }
 
 const char* AppManager::SceneNameOf(int gameType) {
-    switch (gameType) {
-        case 1:
-            return "Game1_CatchTheLaundry";
-        case 2:
-            return "Game2_MixDetergent";
-        case 3:
-            return "Game3_IronTheLaundry";
-        case 4:
-            return "Game4_ThrowHanger";
-        case 5:
-            return "Game5_RemoveStains";
-        default:
-            return nullptr;
-    }
+    return GameSceneName(gameType);
 }
 
 int AppManager::GameTypeOfScene(const std::string& sceneName) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "debug/auto_play_dialogs.h"
+#include "autoplay/auto_play_dialogs.h"
 #include "engine/core/world.h"
 
 // How the player plays one scene. `Step` runs once per frame and returns a

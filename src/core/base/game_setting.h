@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/dialog_button_desc.h"
+#include "core/base/dialog_button_desc.h"
 
 class DialogContainer;
 class OverlayContainer;

@@ -1,4 +1,4 @@
-#include "core/game_setting_asset.h"
+#include "core/routing/game_setting_asset.h"
 
 #include "sound/resident_sound_containers.h"
 #include "sound/sound_container.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app_system/component_singleton.h"
-#include "core/game_type.h"
+#include "core/base/game_type.h"
 #include "core/records/master_stage_data.h"
 #include "core/records/option_data.h"
 #include "core/records/save_data.h"

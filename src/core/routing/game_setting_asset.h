@@ -2,6 +2,6 @@
 // The game's settings asset, shared by the scenes that use it.
 #include <memory>
 
-#include "core/game_setting.h"
+#include "core/base/game_setting.h"
 
 std::shared_ptr<GameSetting> DefaultGameSettingAsset();

@@ -1,7 +1,22 @@
-# Fetching Debian source packages, for the scripts that compile libraries
-# from them (web-deps.sh, fuzz.sh). Sourced; the caller sets SRC (where each
-# package is unpacked, one folder per package) and APT (apt's own lists and
-# cache for the deb-src lines), and defines log().
+# Sourced by scripts/web-deps.sh, scripts/fuzz-deps.sh and scripts/fuzz.sh: the pinned Debian
+# source packages of the libraries built from source, and how they are fetched
+# and unpacked into a cache both scripts share. The caller sets SRC (unpacked
+# sources), APT (apt's lists and downloads, kept apart from the system's) and
+# defines log().
+
+# Debian source package, version and build step (in scripts/web-deps.sh) of
+# each library (bookworm and its updates).
+PINS=(
+  "libsdl2 2.26.5+dfsg-1 build_sdl2"
+  "bullet 3.24+dfsg-2 build_bullet"
+  "sqlite3 3.40.1-2+deb12u2 build_sqlite"
+  "freetype 2.12.1+dfsg-5+deb12u4 build_freetype"
+  "utf8proc 2.8.0-1 build_utf8proc"
+  "openssl 3.0.20-1~deb12u2 build_openssl"
+  "libvorbis 1.3.7-1 build_vorbis"
+)
+# Sources that another library's build step compiles (libvorbis's takes libogg).
+SOURCES_ONLY=("libogg 1.3.5-3")
 
 # apt-get with a source list of our own: deb-src lines for the suites this
 # machine installs from, so the system's own lists stay as they are.

@@ -1,4 +1,4 @@
-#include "debug/auto_play_helpers.h"
+#include "autoplay/auto_play_helpers.h"
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"

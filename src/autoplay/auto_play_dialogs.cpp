@@ -1,6 +1,6 @@
-#include "debug/auto_play_dialogs.h"
+#include "autoplay/auto_play_dialogs.h"
 
-#include "debug/auto_play_helpers.h"
+#include "autoplay/auto_play_helpers.h"
 #include "engine/input/input.h"
 #include "ui/dialog_manager.h"
 

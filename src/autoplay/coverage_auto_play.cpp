@@ -1,6 +1,6 @@
-#include "debug/coverage_auto_play.h"
+#include "autoplay/coverage_auto_play.h"
 
-#include "debug/auto_play_helpers.h"
+#include "autoplay/auto_play_helpers.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "minigame/coverage_views.h"

@@ -1,8 +1,8 @@
-#include "core/game_registry.h"
+#include "core/base/game_registry.h"
 
 #include "app_system/thread_manager.h"
-#include "core/game_setting.h"
-#include "core/i_game_registry.h"
+#include "core/base/game_setting.h"
+#include "core/base/i_game_registry.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/time/time.h"

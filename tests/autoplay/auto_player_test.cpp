@@ -1,13 +1,13 @@
-#include "debug/auto_player.h"
+#include "autoplay/auto_player.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "core/app_manager.h"
-#include "core/game_registry.h"
-#include "debug/auto_play_registry.h"
+#include "core/auto_play_registry.h"
+#include "core/base/game_registry.h"
+#include "core/routing/app_manager.h"
 #include "game1/game1_scene.h"
 #include "game3/game3_scene.h"
 #include "game3/iron_object.h"
