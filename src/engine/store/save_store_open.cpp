@@ -16,11 +16,6 @@
 namespace engine {
 
 namespace fs = std::filesystem;
-using store_detail::BusyStoreError;
-using store_detail::Exec;
-using store_detail::Fail;
-using store_detail::UnreadableStoreError;
-using store_detail::Use;
 using namespace store_detail;
 
 namespace store_detail {
