@@ -2,8 +2,9 @@
 // - Measuring the pressed share of a 1024 × 1024 paint normal texture with
 //   every 4th pixel judged: within 2× of a memcpy of the same texture (also
 //   shown for a shaped garment, whose judged pixels are a list with gaps).
-// - One frame of iron strokes (the first stroke and ten ring strokes) on the
-//   game's 512 × 512 normal map: at most 0.3 ms.
+// - One frame of iron strokes (the first stroke and ten ring strokes, laid
+//   as the game lays them: folded into two dabs) on the game's 512 × 512
+//   normal map: at most 0.3 ms.
 // - A stroke's cost follows the brush's texel area, not the texture's: the
 //   same 77-texel brush costs the same on a 512, 1024 or 2048 texture.
 #include <benchmark/benchmark.h>
@@ -11,9 +12,11 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/paint/paint_canvas.h"
+#include "engine/paint/ring_brush.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
@@ -125,30 +128,67 @@ struct Garment {
 // The iron's frame: the first stroke, then ten ring strokes growing in scale
 // as the normal blend falls to 0.02. Arguments: start and end scale in
 // hundredths (10..15 are the painter's defaults; the ironing scene uses 26..34).
-void BM_IronStrokesOneFrame(benchmark::State& state) {
-    const float startScale = static_cast<float>(state.range(0)) / 100.0f;
-    const float endScale = static_cast<float>(state.range(1)) / 100.0f;
-    Garment g(512);
+struct IronFrame {
+    Garment g{512};
     PaintBrush iron;
-    iron.SetBrushTexture(std::make_shared<Texture2D>(SoleplateBrush({255, 255, 255, 255})));
-    iron.SetBrushNormalTexture(std::make_shared<Texture2D>(SoleplateBrush(FLAT)));
+    std::vector<RingDab> dabs;
+
+    explicit IronFrame(const benchmark::State& state) {
+        const float startScale = static_cast<float>(state.range(0)) / 100.0f;
+        const float endScale = static_cast<float>(state.range(1)) / 100.0f;
+        iron.SetBrushTexture(std::make_shared<Texture2D>(SoleplateBrush({255, 255, 255, 255})));
+        iron.SetBrushNormalTexture(std::make_shared<Texture2D>(SoleplateBrush(FLAT)));
+        dabs.push_back({startScale, 1.0f, 1.0f});
+        for (int i = 1; i <= 10; ++i) {
+            const float k = i / 10.0f;
+            dabs.push_back(
+                {startScale + (endScale - startScale) * k, 1.0f, 1.0f + (0.02f - 1.0f) * k});
+        }
+    }
+    static glm::vec2 Where(float t) {
+        return {0.5f + 0.35f * std::sin(t * 3.1f), 0.5f + 0.35f * std::cos(t * 1.7f)};
+    }
+};
+
+// As the game strokes: the ten dabs before the widest folded into one brush,
+// then the widest.
+void BM_IronStrokesOneFrame(benchmark::State& state) {
+    IronFrame f(state);
+    std::vector<PaintBrush> rings = MakeRingBrushes(f.iron, f.dabs, 0, 512);
     float t = 0;
     for (auto _ : state) {
         t += 0.013f;
-        const glm::vec2 uv{0.5f + 0.35f * std::sin(t * 3.1f), 0.5f + 0.35f * std::cos(t * 1.7f)};
-        iron.rotateAngle = std::fmod(t * 400.0f, 360.0f);
-        iron.SetScale(startScale);
-        iron.SetNormalBlend(1.0f);
-        g.canvas->PaintAtUV(iron, uv);
-        for (int i = 1; i <= 10; ++i) {
-            const float k = i / 10.0f;
-            iron.SetScale(startScale + (endScale - startScale) * k);
-            iron.SetNormalBlend(1.0f + (0.02f - 1.0f) * k);
-            g.canvas->PaintAtUV(iron, uv);
+        for (PaintBrush& ring : rings) {
+            ring.rotateAngle = std::fmod(t * 400.0f, 360.0f);
+            f.g.canvas->PaintAtUV(ring, IronFrame::Where(t));
         }
     }
 }
 BENCHMARK(BM_IronStrokesOneFrame)->Args({10, 15})->Args({26, 34})->Unit(benchmark::kMicrosecond);
+
+// The same frame laid dab by dab, for comparison.
+void BM_IronStrokesDabByDab(benchmark::State& state) {
+    IronFrame f(state);
+    float t = 0;
+    for (auto _ : state) {
+        t += 0.013f;
+        f.iron.rotateAngle = std::fmod(t * 400.0f, 360.0f);
+        for (const RingDab& d : f.dabs) {
+            f.iron.SetScale(d.scale);
+            f.iron.SetNormalBlend(d.normalStrength);
+            f.g.canvas->PaintAtUV(f.iron, IronFrame::Where(t));
+        }
+    }
+}
+BENCHMARK(BM_IronStrokesDabByDab)->Args({10, 15})->Args({26, 34})->Unit(benchmark::kMicrosecond);
+
+// Folding a frame's dabs (the normal part, as the game paints), done once per
+// brush and target size.
+void BM_MakeRingBrushes(benchmark::State& state) {
+    IronFrame f(state);
+    for (auto _ : state) benchmark::DoNotOptimize(MakeRingBrushes(f.iron, f.dabs, 0, 512));
+}
+BENCHMARK(BM_MakeRingBrushes)->Args({26, 34})->Unit(benchmark::kMicrosecond);
 
 void BM_StrokeCostByTextureSize(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));

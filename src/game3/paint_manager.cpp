@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/paint/paint_canvas.h"
+#include "engine/paint/ring_brush.h"
 #include "engine/paint/texture_readback.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -102,6 +103,8 @@ void PaintManager::InitPaintCanas() {
     checkPixelIndexList = pressed_pixels::CheckIndexList(
         mainColors.Pixels(), normalColors.Pixels(), pixelInterval, answerColor, colorThreshold);
     judgedSetFixed = true;
+    // Folding the iron's rings takes a few milliseconds: here, not at the first press.
+    if (engine::FoldsIntoRing(IronBrush)) RingBrushesFor(*canvas);
     if (checkPixelIndexList.empty()) {
         // Nothing left to press would leave the game at 0 % for ever.
         auto normalMap = material ? material->GetTexture("_BumpMap") : nullptr;
@@ -127,42 +130,97 @@ void PaintManager::Update() {
     }
 }
 
-bool PaintManager::StrokeAt(engine::PaintCanvas& target, const engine::RaycastHit& hit) {
+bool PaintManager::StrokeAt(engine::PaintCanvas& target, const engine::PaintBrush& brush,
+                            const engine::RaycastHit& hit) {
     switch (useMethodType) {
         case UseMethodType::WorldPoint:
-            return erase ? target.EraseAtWorldPoint(IronBrush, hit.point)
-                         : target.PaintAtWorldPoint(IronBrush, hit.point);
+            return erase ? target.EraseAtWorldPoint(brush, hit.point)
+                         : target.PaintAtWorldPoint(brush, hit.point);
         case UseMethodType::NearestSurfacePoint:
-            return erase ? target.EraseAtNearestSurface(IronBrush, hit.point)
-                         : target.PaintAtNearestSurface(IronBrush, hit.point);
+            return erase ? target.EraseAtNearestSurface(brush, hit.point)
+                         : target.PaintAtNearestSurface(brush, hit.point);
         case UseMethodType::DirectUV:
-            return erase ? target.EraseAtUV(IronBrush, hit.textureCoord)
-                         : target.PaintAtUV(IronBrush, hit.textureCoord);
+            return erase ? target.EraseAtUV(brush, hit.textureCoord)
+                         : target.PaintAtUV(brush, hit.textureCoord);
         default:
-            return erase ? target.Erase(IronBrush, hit) : target.Paint(IronBrush, hit);
+            return erase ? target.Erase(brush, hit) : target.Paint(brush, hit);
     }
 }
 
+std::vector<engine::RingDab> PaintManager::StrokeDabs() const {
+    // The first stroke, then the rings: wider and softer, a full-strength
+    // centre with a soft edge.
+    const bool blends = useMethodType != UseMethodType::NearestSurfacePoint;
+    const float firstBlend = blends ? 1.0f : IronBrush.NormalBlend();
+    std::vector<engine::RingDab> dabs{
+        {startBrushScale, startBrushColor.a, startBrushColor.a * firstBlend}};
+    for (int i = 1; i <= aroundBrushCount; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(aroundBrushCount);
+        const float a = startBrushColor.a + (endBrushColor.a - startBrushColor.a) * t;
+        const float blend =
+            std::clamp(startNormalBlend + (endNormalBlend - startNormalBlend) * t, 0.0f, 1.0f);
+        dabs.push_back({startBrushScale + (endBrushScale - startBrushScale) * t, a, a * blend});
+    }
+    for (engine::RingDab& d : dabs) {
+        d.colorStrength = std::clamp(d.colorStrength, 0.0f, 1.0f);
+        d.normalStrength = std::clamp(d.normalStrength, 0.0f, 1.0f);
+    }
+    return dabs;
+}
+
+std::vector<engine::PaintBrush>& PaintManager::RingBrushesFor(engine::PaintCanvas& target) {
+    const auto main = target.GetPaintMainTexture(materialName);
+    const auto normal = target.GetPaintNormalTexture(materialName);
+    RingKey key{StrokeDabs(),
+                IronBrush.ShapeFor(0.0f),
+                IronBrush.NormalShapeFor(0.0f),
+                main && target.paintMainTexture ? main->Width() : 0,
+                normal && target.paintNormalMap ? normal->Width() : 0,
+                startBrushColor};
+    key.color.a = 1.0f;
+    if (ringBrushes.empty() || !(ringKey == key)) {
+        IronBrush.color = startBrushColor;
+        ringBrushes = engine::MakeRingBrushes(IronBrush, key.dabs, key.mainWidth, key.normalWidth);
+        ringKey = std::move(key);
+    }
+    return ringBrushes;
+}
+
 void PaintManager::Stroke(engine::PaintCanvas& target, const engine::RaycastHit& hit) {
-    IronBrush.color = startBrushColor;
-    IronBrush.SetScale(startBrushScale);
-    if (useMethodType != UseMethodType::NearestSurfacePoint) IronBrush.SetNormalBlend(1.0f);
     if (useMethodType == UseMethodType::DirectUV &&
         (!hit.collider || hit.collider->GetType() != engine::ColliderType::Mesh))
         engine::Log::Warning("The ray cast may give unexpected results without a collision mesh");
-    if (!StrokeAt(target, hit)) {
-        engine::Log::Error("Failed to paint.");
+    IronBrush.color = startBrushColor;
+    if (engine::FoldsIntoRing(IronBrush)) {
+        // The centre and its rings, folded: two dabs a frame.
+        bool first = true;
+        for (engine::PaintBrush& ring : RingBrushesFor(target)) {
+            ring.rotateAngle = IronBrush.rotateAngle;
+            if (!StrokeAt(target, ring, hit) && first) {
+                engine::Log::Error("Failed to paint.");
+                break;
+            }
+            first = false;
+        }
+        // The iron's brush is left as after its last ring.
+        if (!ringKey.dabs.empty()) Take(ringKey.dabs.back());
         return;
     }
-    // Ring strokes: wider and softer, a full-strength centre with a soft edge.
-    for (int i = 1; i <= aroundBrushCount; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(aroundBrushCount);
-        IronBrush.color = startBrushColor;
-        IronBrush.color.a = startBrushColor.a + (endBrushColor.a - startBrushColor.a) * t;
-        IronBrush.SetScale(startBrushScale + (endBrushScale - startBrushScale) * t);
-        IronBrush.SetNormalBlend(startNormalBlend + (endNormalBlend - startNormalBlend) * t);
-        StrokeAt(target, hit);
+    const std::vector<engine::RingDab> dabs = StrokeDabs();
+    for (size_t i = 0; i < dabs.size(); ++i) {
+        Take(dabs[i]);
+        if (!StrokeAt(target, IronBrush, hit) && i == 0) {
+            engine::Log::Error("Failed to paint.");
+            return;
+        }
     }
+}
+
+void PaintManager::Take(const engine::RingDab& dab) {
+    IronBrush.color.a = dab.colorStrength;
+    IronBrush.SetScale(dab.scale);
+    IronBrush.SetNormalBlend(dab.colorStrength > 0.0f ? dab.normalStrength / dab.colorStrength
+                                                      : 0.0f);
 }
 
 float PaintManager::GetPaintedAreaPercent() {

@@ -9,6 +9,7 @@
 
 #include "engine/core/world.h"
 #include "engine/paint/paint_brush.h"
+#include "engine/paint/ring_brush.h"
 #include "engine/render/color.h"
 #include "engine/render/image.h"
 
@@ -84,11 +85,29 @@ class PaintManager : public engine::Component {
     int canvasListener = 0;
     engine::Ref<engine::PaintCanvas> listenedCanvas;  // may go first at unload
     void Stroke(engine::PaintCanvas& target, const engine::RaycastHit& hit);
-    bool StrokeAt(engine::PaintCanvas& target, const engine::RaycastHit& hit);
+    bool StrokeAt(engine::PaintCanvas& target, const engine::PaintBrush& brush,
+                  const engine::RaycastHit& hit);
+    // The first stroke and its rings, in order.
+    std::vector<engine::RingDab> StrokeDabs() const;
+    // The iron's brush set as for one of them.
+    void Take(const engine::RingDab& dab);
+    // The first stroke and its rings as few brushes, made again when the
+    // settings, the brush's pictures or the target's size change.
+    std::vector<engine::PaintBrush>& RingBrushesFor(engine::PaintCanvas& target);
     engine::MeshRenderer* ClothRenderer() const;
     void SetEmission(const engine::Color& color);
 
     engine::GameObject* cloth = nullptr;
     std::string materialName;
     bool judgedSetFixed = false;
+    struct RingKey {
+        std::vector<engine::RingDab> dabs;
+        const engine::Image* picture = nullptr;  // the brush's, as last set
+        const engine::Image* normalPicture = nullptr;
+        int mainWidth = 0, normalWidth = 0;
+        engine::Color color;
+        bool operator==(const RingKey&) const = default;
+    };
+    RingKey ringKey;
+    std::vector<engine::PaintBrush> ringBrushes;
 };
