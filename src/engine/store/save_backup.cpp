@@ -167,7 +167,15 @@ BackupWriter::~BackupWriter() {
 }
 
 void BackupWriter::Post(fs::path path, Rows rows) {
-    if (!WorkerThreadsAvailable()) {
+#if defined(__EMSCRIPTEN__)
+    // The page copies the save folder to its storage after each save, from a
+    // list of the files taken then: a copy written on a thread could rename
+    // its temporary file away under that list. In memory it costs nothing.
+    const bool atOnce = true;
+#else
+    const bool atOnce = !WorkerThreadsAvailable();
+#endif
+    if (atOnce) {
         std::string error;
         if (!WriteBackup(path, rows, error)) error_ = error;
         return;

@@ -40,8 +40,9 @@ std::optional<Rows> ReadBackup(const std::filesystem::path& path);
 bool WriteBackup(const std::filesystem::path& path, const Rows& rows, std::string& error);
 
 // Writes backups on its own thread, newest first: a snapshot posted while
-// another is being written replaces any still waiting. Without threads (some
-// browser builds) Post writes at once. Main thread only (Post, Wait, TakeError).
+// another is being written replaces any still waiting. Without threads, and
+// in the browser (whose page copies the folder right after a save), Post
+// writes at once. Main thread only (Post, Wait, TakeError).
 class BackupWriter {
   public:
     BackupWriter() = default;
