@@ -70,11 +70,7 @@ TEST_F(AutoPlayerTest, AnswersTheSavingOffNoticeThatOpensUnderItsFingerAndPlaysO
 // A coverage visit whose share stands still is stuck, however busily the
 // player moves the tool.
 TEST_F(AutoPlayerTest, AnIroningVisitWhoseShareStandsStillIsReportedStuck) {
-    template_::SaveData record;
-    record.level = 3;
-    record.gameType = 3;
-    record.stageId = 1;
-    ASSERT_TRUE(record.Save());
+    SaveVisit(3, 3, 1);
     Boot("Game3_IronTheLaundry");
     RegisterAutoPlayStrategies();
     auto* player = GameRegistry::Instance()->gameObject().AddComponent<AutoPlayer>();

@@ -22,11 +22,7 @@ class Game1VisitTest : public GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        template_::SaveData record;
-        record.level = 12;
-        record.gameType = 1;
-        record.stageId = 1;
-        ASSERT_TRUE(record.Save());
+        SaveVisit(1, 12, 1);
         Boot("Game1_CatchTheLaundry");
         Step();
         scene = world.FindFirst<Game1Scene>();

@@ -24,11 +24,7 @@ class Game2Fixture : public GameFixture {
     // Boots the scene with the stage `stageId` at `level` and runs its first frame.
     void Enter(int stageId, int level = 5) {
         engine::Random::Seed(20261224);  // the drops leave the spouts the same way every run
-        template_::SaveData record;
-        record.level = level;
-        record.gameType = 2;
-        record.stageId = stageId;
-        ASSERT_TRUE(record.Save());
+        SaveVisit(2, level, stageId);
         Boot("Game2_MixDetergent");
         Step();
         scene = world.FindFirst<Game2Scene>();

@@ -346,11 +346,7 @@ class Game3DamagedInstallTest : public GameFixture {
 
 TEST_F(Game3DamagedInstallTest, AGarmentWithoutItsNormalMapCountsAsPressedWithAnError) {
     engine::Random::Seed(5);
-    template_::SaveData record;
-    record.level = 3;
-    record.gameType = 3;
-    record.stageId = 1;
-    ASSERT_TRUE(record.Save());
+    SaveVisit(3, 3, 1);
     Boot("Game3_IronTheLaundry");
     Step();
     auto* scene = world.FindFirst<Game3Scene>();

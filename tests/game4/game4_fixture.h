@@ -22,11 +22,7 @@ class Game4Fixture : public GameFixture {
 
     // Level 12, game 4, the given stage.
     void BootStage(int stageId, int level = 12) {
-        template_::SaveData record;
-        record.level = level;
-        record.gameType = 4;
-        record.stageId = stageId;
-        ASSERT_TRUE(record.Save());
+        SaveVisit(4, level, stageId);
         Boot("Game4_ThrowHanger");
         Step();
         scene = world.FindFirst<Game4Scene>();

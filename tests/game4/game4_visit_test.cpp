@@ -57,11 +57,7 @@ TEST_F(Game4VisitTest, UnknownStageIdPlaysStageZero) {
 }
 
 TEST_F(Game4VisitTest, TapInTheFirstFrameIsIgnored) {
-    template_::SaveData record;
-    record.level = 12;
-    record.gameType = 4;
-    record.stageId = 0;
-    ASSERT_TRUE(record.Save());
+    SaveVisit(4, 12, 0);
     MainScene::nextSceneName = "Game4_ThrowHanger";
     ASSERT_TRUE(world.LoadSceneNow("Main"));
     for (int i = 0; i < 10 && ActiveScene() != "Game4_ThrowHanger"; ++i) Step();

@@ -50,11 +50,7 @@ class CoverageFramingTest : public GameFixture, public ::testing::WithParamInter
         world.screen.height = c.height;
         world.screen.safeArea = c.safeArea;
         engine::Random::Seed(3);
-        template_::SaveData record;
-        record.level = 5;
-        record.gameType = c.game;
-        record.stageId = 1;
-        ASSERT_TRUE(record.Save());
+        SaveVisit(c.game, 5, 1);
         Boot(AppManager::SceneNameOf(c.game));
         Step();
         if (c.game == 3) {

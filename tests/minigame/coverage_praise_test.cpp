@@ -43,11 +43,7 @@ class CoveragePraiseTest : public GameFixture, public ::testing::WithParamInterf
         world.screen.height = c.height;
         world.screen.safeArea = c.safeArea;
         engine::Random::Seed(11);
-        template_::SaveData record;
-        record.level = 5;
-        record.gameType = c.game;
-        record.stageId = 1;
-        ASSERT_TRUE(record.Save());
+        SaveVisit(c.game, 5, 1);
         Boot(AppManager::SceneNameOf(c.game));
         Step();
         if (c.game == 3) {

@@ -158,11 +158,7 @@ TEST_P(PointerStormTest, NothingBreaksAndTheLevelRuleHolds) {
     SCOPED_TRACE("WASHDAY_STORM_SEED=" + std::to_string(seed));
     engine::Random::Seed(static_cast<uint64_t>(seed));  // the games' own draws too
     {
-        template_::SaveData record;
-        record.level = 998;  // near the top: the storm must not push it past 999
-        record.gameType = storm.gameType;
-        record.stageId = 1;
-        ASSERT_TRUE(record.Save());
+        SaveVisit(storm.gameType, 998, 1);  // near the top: the storm must not push it past 999
     }
     Boot(storm.scene);
 

@@ -21,11 +21,7 @@ class CoverageVisitFixture : public GameFixture {
     // the same number) at stage 1, random draws seeded with `seed`.
     void Visit(const std::string& sceneName, int game, int seed) {
         engine::Random::Seed(seed);
-        template_::SaveData record;
-        record.level = game;
-        record.gameType = game;
-        record.stageId = 1;
-        ASSERT_TRUE(record.Save());
+        SaveVisit(game, game, 1);
         Boot(sceneName);
         Step();
         scene = world.FindFirst<Scene>();

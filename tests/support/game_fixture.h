@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/main_scene.h"
+#include "core/records/save_data.h"
 #include "core/scene_registry.h"
 #include "debug/debug_tools.h"
 #include "engine/core/world.h"
@@ -45,6 +46,15 @@ class GameFixture : public ::testing::Test {
         engine::SaveStore::SetDataDir("");
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
+    }
+    // Stores the record of a visit to mini-game `game` at `level`, stage
+    // `stageId`, as the routing scene would have chosen it.
+    void SaveVisit(int game, int level, int stageId) {
+        template_::SaveData record;
+        record.level = level;
+        record.gameType = game;
+        record.stageId = stageId;
+        ASSERT_TRUE(record.Save());
     }
     // Boots through "Main" and runs frames until `scene` is active.
     void Boot(const std::string& scene = "Title") {

@@ -94,11 +94,7 @@ class EveryScreenLayoutTest : public GameFixture, public ::testing::WithParamInt
         world.screen.height = c.shape.height;
         engine::Random::Seed(c.visit.seed);
         if (c.visit.gameType > 0) {
-            template_::SaveData record;
-            record.level = c.visit.level;
-            record.gameType = c.visit.gameType;
-            record.stageId = c.visit.stageId;
-            ASSERT_TRUE(record.Save());
+            SaveVisit(c.visit.gameType, c.visit.level, c.visit.stageId);
         }
         Boot(c.visit.scene);
         RegisterAutoPlayStrategies();
