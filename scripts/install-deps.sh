@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libboost1.81-dev libutf8proc-dev libstb-dev
   libfreetype-dev zlib1g-dev libvorbis-dev libglm-dev libtweeny-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-noto-color-emoji
+  fonts-dejavu-core fonts-noto-color-emoji fonts-noto-cjk fonttools libunibreak-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0
 )
 
