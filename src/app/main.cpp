@@ -69,9 +69,11 @@ int main(int argc, char** argv) {
         engine::Random::SeedFromEntropy();
     if (!options.assetsDir.empty()) engine::Assets::SetRoot(options.assetsDir);
     // Before the first scene is built: every text a builder puts up is in it.
-    engine::Language::SetCurrent(options.language.empty()
-                                     ? engine::Language::Pick(engine::Language::SystemPreferences())
-                                     : options.language);
+    const bool chosen = !options.language.empty();
+    engine::Language::SetCurrent(
+        chosen ? options.language : engine::Language::Pick(engine::Language::SystemPreferences()));
+    engine::Log::Info("language " + engine::Language::Current() +
+                      (chosen ? " (--lang)" : " (the system's)"));
     if (!options.dataDir.empty()) engine::SaveStore::SetDataDir(options.dataDir);
 
     auto game = std::make_shared<Game>();
