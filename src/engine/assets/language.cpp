@@ -16,7 +16,7 @@ EM_JS(int, washday_browser_languages, (char* buffer, int size), {
         list = [navigator.language];
     var joined = Array.prototype.join.call(list, ',');
     stringToUTF8(joined, buffer, size);
-    return lengthBytesUTF8(joined);
+    return joined.length;
 });
 #endif
 
