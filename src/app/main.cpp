@@ -72,8 +72,10 @@ int main(int argc, char** argv) {
     const bool chosen = !options.language.empty();
     engine::Language::SetCurrent(
         chosen ? options.language : engine::Language::Pick(engine::Language::SystemPreferences()));
-    engine::Log::Info("language " + engine::Language::Current() +
-                      (chosen ? " (--lang)" : " (the system's)"));
+    // Said only when asked for (before the first scene the log shows everything).
+    if (options.logLevel == "info")
+        engine::Log::Info("language " + engine::Language::Current() +
+                          (chosen ? " (--lang)" : " (the system's)"));
     if (!options.dataDir.empty()) engine::SaveStore::SetDataDir(options.dataDir);
 
     auto game = std::make_shared<Game>();
