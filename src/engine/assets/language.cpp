@@ -10,14 +10,17 @@
 #include <emscripten.h>
 
 // The browser's languages in the player's order, joined by commas ("ja-JP,en").
+// (JavaScript, which the formatter would take for C++.)
+// clang-format off
 EM_JS(int, washday_browser_languages, (char* buffer, int size), {
-    var list = (typeof navigator == = 'object' && navigator.languages) || [];
-    if (!list.length&& typeof navigator == = 'object' && navigator.language)
-        list = [navigator.language];
+    var nav = typeof navigator == 'object' ? navigator : {};
+    var list = nav.languages && nav.languages.length ? nav.languages
+             : nav.language ? [nav.language] : [];
     var joined = Array.prototype.join.call(list, ',');
     stringToUTF8(joined, buffer, size);
     return joined.length;
 });
+// clang-format on
 #endif
 
 namespace engine {
