@@ -56,11 +56,8 @@ std::vector<std::string> QueryArguments(std::string_view query) {
         const char* key;
         bool takesValue;
     };
-    constexpr Allowed ALLOWED[] = {{"autoplay", true},
-                                   {"seed", true},
-                                   {"scene", true},
-                                   {"log-level", true},
-                                   {"frame-stats", false}};
+    constexpr Allowed ALLOWED[] = {{"autoplay", true},  {"seed", true},         {"scene", true},
+                                   {"log-level", true}, {"frame-stats", false}, {"lang", true}};
     if (!query.empty() && query[0] == '?') query.remove_prefix(1);
     std::vector<std::string> args;
     size_t start = 0;

@@ -13,6 +13,7 @@
 #include "core/scene_registry.h"
 #include "debug/debug_tools.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/language.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const CommandLine& options = parsed.options;
+    if (options.help) {
+        std::fputs(CommandLineUsage(), stdout);
+        return 0;
+    }
     if (CommandLineProblem problem = CheckCommandLine(options); !problem.error.empty()) {
         std::fprintf(stderr, "washday: %s\n", problem.error.c_str());
         return problem.exitCode;
@@ -63,6 +68,14 @@ int main(int argc, char** argv) {
     else
         engine::Random::SeedFromEntropy();
     if (!options.assetsDir.empty()) engine::Assets::SetRoot(options.assetsDir);
+    // Before the first scene is built: every text a builder puts up is in it.
+    const bool chosen = !options.language.empty();
+    engine::Language::SetCurrent(
+        chosen ? options.language : engine::Language::Pick(engine::Language::SystemPreferences()));
+    // Said only when asked for (before the first scene the log shows everything).
+    if (options.logLevel == "info")
+        engine::Log::Info("language " + engine::Language::Current() +
+                          (chosen ? " (--lang)" : " (the system's)"));
     if (!options.dataDir.empty()) engine::SaveStore::SetDataDir(options.dataDir);
 
     auto game = std::make_shared<Game>();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/assets/language.h"
 #include "engine/core/world.h"
 
 namespace {
@@ -48,7 +49,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frame-stats") {
             o.frameStats = true;
@@ -94,12 +97,35 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                     "option --log-level takes info, warning or error, not '" + o.logLevel + "'";
                 return r;
             }
+        } else if (a == "--lang") {
+            if (!value(o.language)) return r;
+            if (!engine::Language::IsSupported(o.language)) {
+                r.error = "option --lang takes en, ja or es, not '" + o.language + "'";
+                return r;
+            }
         } else {
-            r.error = "unknown option: " + a;
+            r.error = "unknown option: " + a + " (washday --help lists the options)";
             return r;
         }
     }
     return r;
+}
+
+const char* CommandLineUsage() {
+    return "usage: washday [options]\n"
+           "  --headless            no window, sound device or GPU; fixed 1/60 s frames\n"
+           "  --frames N            run N frames, then exit\n"
+           "  --scene NAME          the scene to show after \"Main\" instead of \"Title\"\n"
+           "  --seed S              repeatable random draws\n"
+           "  --data-dir DIR        keep the records (save.db) in DIR\n"
+           "  --assets DIR          the game's assets folder\n"
+           "  --log-level LEVEL     info, warning or error\n"
+           "  --screenshot PATH     write a PNG of the last frame (with --frames N)\n"
+           "  --autoplay N          let the built-in player play N visits\n"
+           "  --window-size WxH     the window's (or headless screen's) size in pixels\n"
+           "  --frame-stats         print frame times at exit\n"
+           "  --lang en|ja|es       the language to show (default: the system's, else en)\n"
+           "  --help                print this and exit\n";
 }
 
 CommandLineProblem CheckCommandLine(const CommandLine& o) {

@@ -2,7 +2,8 @@
 // The game's command line:
 //   washday [--headless] [--frames N] [--scene NAME] [--seed S] [--data-dir DIR]
 //           [--assets DIR] [--log-level info|warning|error] [--screenshot PATH]
-//           [--autoplay N] [--window-size WxH] [--frame-stats]
+//           [--autoplay N] [--window-size WxH] [--frame-stats] [--lang en|ja|es]
+//   washday --help
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,7 +27,13 @@ struct CommandLine {
     int windowWidth = 0;
     int windowHeight = 0;
     bool frameStats = false;  // print frame CPU times at exit
+    // The language to show ("en", "ja", "es"); empty: the system's.
+    std::string language;
+    bool help = false;  // print the usage and exit
 };
+
+// What `washday --help` prints: the options, one line each.
+const char* CommandLineUsage();
 
 struct CommandLineResult {
     CommandLine options;

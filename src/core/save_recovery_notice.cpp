@@ -2,22 +2,24 @@
 
 #include <cstdlib>
 
+#include "engine/assets/string_table.h"
 #include "engine/time/time.h"
 #include "ui/dialog_manager.h"
 
 using Outcome = engine::SaveStore::RecoveryOutcome;
 
 std::string SaveRecoveryNotice::Caption(const engine::SaveStore::Recovery& recovery) {
-    return recovery.outcome == Outcome::Restored ? CAPTION_RESTORED : CAPTION_LOST;
+    return engine::Tr(recovery.outcome == Outcome::Restored ? CAPTION_RESTORED : CAPTION_LOST);
 }
 
 std::string SaveRecoveryNotice::Message(const engine::SaveStore::Recovery& recovery) {
-    if (recovery.outcome == Outcome::Restored) return MESSAGE_RESTORED;
+    if (recovery.outcome == Outcome::Restored) return engine::Tr(MESSAGE_RESTORED);
     std::string folder = recovery.keptAs.parent_path().string();
     const char* home = std::getenv("HOME");
     const std::string prefix = home && *home ? std::string(home) + "/" : std::string();
     if (!prefix.empty() && folder.starts_with(prefix)) folder = "~/" + folder.substr(prefix.size());
-    return std::string(MESSAGE_LOST) + recovery.keptAs.filename().string() + " in " + folder + ".";
+    return engine::Tr(MESSAGE_LOST,
+                      {{"file", recovery.keptAs.filename().string()}, {"folder", folder}});
 }
 
 void SaveRecoveryNotice::Update() {
@@ -41,6 +43,6 @@ bool SaveRecoveryNotice::Show(const engine::SaveStore::Recovery& recovery) {
     GeneralDialog* dialog = dialogs->Show<GeneralDialog>(Caption(recovery), Message(recovery), {},
                                                          {DialogManager::ButtonType::YES});
     if (!dialog) return false;  // another dialog is open: next frame
-    dialog->SetButtonText(DialogManager::ButtonType::YES, BUTTON);
+    dialog->SetButtonText(DialogManager::ButtonType::YES, engine::Tr(BUTTON));
     return true;
 }

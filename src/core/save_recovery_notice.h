@@ -14,15 +14,14 @@
 
 class SaveRecoveryNotice : public app_system::ComponentSingleton<SaveRecoveryNotice> {
   public:
-    static constexpr const char* CAPTION_RESTORED = "Progress restored";
-    static constexpr const char* MESSAGE_RESTORED =
-        "Your save file was damaged. Your progress was restored from its last good copy.";
-    static constexpr const char* CAPTION_LOST = "Progress lost";
-    // Followed by where the damaged file is kept: its name, " in ", its
-    // folder (the home folder written "~") and ".".
-    static constexpr const char* MESSAGE_LOST =
-        "Your save file was damaged and could not be restored. It is kept as ";
-    static constexpr const char* BUTTON = "OK";
+    // Text ids (engine::StringTable). The lost message names where the
+    // damaged file is kept: {file}, its name, and {folder}, its folder (the
+    // home folder written "~").
+    static constexpr const char* CAPTION_RESTORED = "notice.restored.title";
+    static constexpr const char* MESSAGE_RESTORED = "notice.restored.message";
+    static constexpr const char* CAPTION_LOST = "notice.lost.title";
+    static constexpr const char* MESSAGE_LOST = "notice.lost.message";
+    static constexpr const char* BUTTON = "dialog.button.ok";
     // Seconds of real time between two retries of the store.
     static constexpr float RETRY_INTERVAL = 0.25f;
 

@@ -1,6 +1,7 @@
 #include "core/saving_off_notice.h"
 
 #include "core/records/save_failure.h"
+#include "engine/assets/string_table.h"
 #include "ui/dialog_manager.h"
 
 void SavingOffNotice::Notify() {
@@ -21,9 +22,9 @@ void SavingOffNotice::Show() {
     if (shown) return;
     DialogManager* dialogs = DialogManager::Instance();
     if (!dialogs) return;
-    GeneralDialog* dialog =
-        dialogs->Show<GeneralDialog>(CAPTION, MESSAGE, {}, {DialogManager::ButtonType::YES});
+    GeneralDialog* dialog = dialogs->Show<GeneralDialog>(engine::Tr(CAPTION), engine::Tr(MESSAGE),
+                                                         {}, {DialogManager::ButtonType::YES});
     if (!dialog) return;
-    dialog->SetButtonText(DialogManager::ButtonType::YES, BUTTON);
+    dialog->SetButtonText(DialogManager::ButtonType::YES, engine::Tr(BUTTON));
     shown = true;
 }

@@ -9,11 +9,11 @@
 
 class SavingOffNotice : public app_system::ComponentSingleton<SavingOffNotice> {
   public:
-    static constexpr const char* CAPTION = "Saving is off";
-    static constexpr const char* MESSAGE =
-        "Progress can't be saved on this device. You can keep playing, but the levels you reach "
-        "now won't be kept.";
-    static constexpr const char* BUTTON = "OK";
+    // Text ids (engine::StringTable): "Saving is off", "Progress can't be
+    // saved on this device. ...", "OK" in English.
+    static constexpr const char* CAPTION = "notice.saving_off.title";
+    static constexpr const char* MESSAGE = "notice.saving_off.message";
+    static constexpr const char* BUTTON = "dialog.button.ok";
 
     // Whether the notice has been shown in this run.
     bool shown = false;

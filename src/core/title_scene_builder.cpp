@@ -3,8 +3,10 @@
 #include "core/routing/game_setting_asset.h"
 #include "core/start_button.h"
 #include "core/title_scene.h"
+#include "engine/assets/string_table.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "ui/ui_factory.h"
@@ -30,6 +32,10 @@ void BuildTitleScene(engine::Scene&) {
     // The start button sits on the lower third, where a thumb rests.
     Button(
         canvas, "StartButton", "Textures/UI/button_pill_orange", {0.5f, 0.28f}, {0, 0}, {640, 240},
-        [startHandler] { startHandler->OnStartButtonClicked(); }, "START", 110.0f);
-    Text(canvas, "Hint", "Tap to play", 52.0f, palette::Ink, {0.5f, 0.18f}, {0, 0}, {900, 90});
+        [startHandler] { startHandler->OnStartButtonClicked(); }, engine::Tr("title.start_button"),
+        110.0f);
+    engine::Label* hint = Text(canvas, "Hint", engine::Tr("title.tap_to_play"), 52.0f, palette::Ink,
+                               {0.5f, 0.18f}, {0, 0}, {900, 90});
+    hint->wordWrap = false;
+    ShrinkToFit(hint);
 }

@@ -9,6 +9,7 @@
 #include "core/routing/game_setting_asset.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
+#include "engine/assets/string_table.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigidbody.h"
@@ -284,8 +285,8 @@ void BuildScreens(Game1Scene* controller, PlayAreaCamera* framing,
     auto* startView = view_builder::AddView<Game1StartView>(canvas, "StartView");
     view_builder::AddTapArea(startView);
     view_builder::StartPanel panel;
-    panel.title = "CATCH THE LAUNDRY";
-    panel.instruction = "Slide the basket to catch the laundry!";
+    panel.title = engine::Tr("game1.title");
+    panel.instruction = engine::Tr("game1.instruction");
     view_builder::LayOutStartPanel(startView->root, panel);
     view_builder::LayOutHandAndTap(startView->root, 0.36f, 0.46f);
 
@@ -315,7 +316,8 @@ void BuildScreens(Game1Scene* controller, PlayAreaCamera* framing,
         resultView->resultTextImageList.push_back(
             engine::Texture2D::Load(std::string("Textures/Captions/") + c));
     Image(resultRoot, "Next", "Textures/UI/button_label_next", {0.5f, 0.36f}, {0, 0}, {480, 200});
-    view_builder::Caption(resultRoot, "Tap", "Tap to continue", 52.0f, {0.5f, 0.27f}, {0, 0});
+    view_builder::Caption(resultRoot, "Tap", engine::Tr("common.tap_to_continue"), 52.0f,
+                          {0.5f, 0.27f}, {0, 0});
     view_builder::AddOptionButton(resultView, canvas);
 
     controller->startView = startView;

@@ -4,6 +4,7 @@
 // wash happens at a washing machine standing to the right of the counter.
 
 #include "core/routing/game_setting_asset.h"
+#include "engine/assets/string_table.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -205,9 +206,9 @@ Game2StartView* BuildStartView(engine::GameObject* canvas) {
     view_builder::AddTapArea(startView);
     view_builder::StartPanel panel;
     panel.backdropSize = {960, 460};
-    panel.title = "MIX THE DETERGENT";
+    panel.title = engine::Tr("game2.title");
     panel.titleAt = {0, 120};
-    panel.instruction = "Hold a bottle button to pour. Match the mix bar, then wash!";
+    panel.instruction = engine::Tr("game2.instruction");
     panel.instructionFontSize = 46.0f;
     panel.instructionSize = {880, 200};
     view_builder::LayOutStartPanel(startView->root, panel);
@@ -285,8 +286,9 @@ Game2GameView* BuildGameView(engine::GameObject* canvas, Game2WashController* wa
                                      engine::Texture2D::Load("Textures/UI/button_wash_on")};
     wash->gaemView = gameView;
     // Above the buttons: the warning as the drop cap nears.
-    gameView->fullWarningText = view_builder::Caption(
-        gameRoot, "FullWarning", Game2GameView::ALMOST_FULL_TEXT, 50.0f, {0.5f, 0.0f}, {0, 600});
+    gameView->fullWarningText =
+        view_builder::Caption(gameRoot, "FullWarning", engine::Tr(Game2GameView::ALMOST_FULL_TEXT),
+                              50.0f, {0.5f, 0.0f}, {0, 600});
     gameView->fullWarningText->color = palette::Sun;
     gameView->fullWarning = &gameView->fullWarningText->transform().GetParent()->gameObject();
     gameView->fullWarning->SetActive(false);
@@ -310,7 +312,8 @@ Game2ResultView* BuildResultView(engine::GameObject* canvas) {
     engine::GameObject* next =
         &Rect(resultRoot, "Next", {0.5f, 0.16f}, {0, 0}, {900, 300})->gameObject();
     Image(next, "NextLabel", "Textures/UI/button_label_next", {0.5f, 0.5f}, {0, 40}, {480, 200});
-    view_builder::Caption(next, "Tap", "Tap to continue", 52.0f, {0.5f, 0.5f}, {0, -120});
+    view_builder::Caption(next, "Tap", engine::Tr("common.tap_to_continue"), 52.0f, {0.5f, 0.5f},
+                          {0, -120});
     next->SetActive(false);
     resultView->nextGameButton = next;
     view_builder::AddOptionButton(resultView, canvas);

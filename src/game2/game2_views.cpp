@@ -1,5 +1,6 @@
 #include "game2/game2_views.h"
 
+#include "engine/assets/string_table.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -65,7 +66,7 @@ void Game2GameView::SetFillWarning(int made, int cap) {
     const bool full = made >= cap;
     const bool near = static_cast<float>(made) >= FULL_WARNING_SHARE * static_cast<float>(cap);
     if (fullWarning->ActiveSelf() != near) fullWarning->SetActive(near);
-    const std::string text = full ? FULL_TEXT : ALMOST_FULL_TEXT;
+    const std::string text = engine::Tr(full ? FULL_TEXT : ALMOST_FULL_TEXT);
     if (fullWarningText && fullWarningText->GetText() != text)
         view_builder::SetCaptionText(fullWarningText, text);
 }

@@ -34,8 +34,8 @@ class Game2GameView : public GameViewBase {
     engine::GameObject* fullWarning = nullptr;
     engine::Label* fullWarningText = nullptr;
     static constexpr float FULL_WARNING_SHARE = 0.8f;
-    static constexpr const char* ALMOST_FULL_TEXT = "Almost full: pour with care!";
-    static constexpr const char* FULL_TEXT = "The tub is full: time to wash!";
+    static constexpr const char* ALMOST_FULL_TEXT = "game2.almost_full";  // text ids
+    static constexpr const char* FULL_TEXT = "game2.full";
 
     // Hides the view and keeps the callbacks (in place of the base Init).
     void Init(std::function<void(int)> down, std::function<void(int)> up,

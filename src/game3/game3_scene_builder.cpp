@@ -8,6 +8,7 @@
 // finger's move maps about one to one onto the iron's move.
 #include "core/routing/game_setting_asset.h"
 #include "engine/anim/animator.h"
+#include "engine/assets/string_table.h"
 #include "engine/log/log.h"
 #include "engine/paint/paint_canvas.h"
 #include "engine/physics/mesh_collider.h"
@@ -205,6 +206,6 @@ void BuildGame3Scene(engine::Scene&) {
 
     coverage_views::AssembleScreens<Game3StartView, Game3GameView, Game3ResultView>(
         *controller, cameraObject, resultEffect,
-        {"IRON THE LAUNDRY", "Slide the iron over the wrinkles!", "Textures/Ironing/hint_path"},
+        {engine::Tr("game3.title"), engine::Tr("game3.instruction"), "Textures/Ironing/hint_path"},
         {0.0f, BOARD_TOP + 0.1f, 0.4f}, {CLOTH_SIZE, CLOTH_SIZE});
 }

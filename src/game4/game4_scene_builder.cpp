@@ -5,6 +5,7 @@
 // down the lawn from behind the current thrower (its stops are in the
 // courses, game4_courses.cpp).
 #include "core/routing/game_setting_asset.h"
+#include "engine/assets/string_table.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/tags.h"
 #include "engine/render/camera.h"
@@ -137,17 +138,19 @@ void BuildGame4Scene(engine::Scene&) {
     view_builder::StartPanel panel;
     panel.anchorY = 0.64f;
     panel.backdropSize = {980, 470};
-    panel.title = "THROW THE HANGER";
+    panel.title = engine::Tr("game4.title");
     panel.titleFontSize = 66.0f;
     panel.titleAt = {0, 130};
     panel.titleSize = {960, 110};
-    panel.instruction = "Drag sideways to bend the throw around the obstacles.";
+    panel.instruction = engine::Tr("game4.instruction");
     panel.instructionFontSize = 48.0f;
     panel.instructionAt = {0, -10};
     panel.instructionSize = {900, 130};
     view_builder::LayOutStartPanel(startRoot, panel);
-    Text(startRoot, "Release", "Let go to throw!", 48.0f, palette::Mint, {0.5f, 0.64f}, {0, -140},
-         {900, 80});
+    engine::Label* release = Text(startRoot, "Release", engine::Tr("game4.release"), 48.0f,
+                                  palette::Mint, {0.5f, 0.64f}, {0, -140}, {900, 80});
+    release->wordWrap = false;
+    ShrinkToFit(release);
     view_builder::LayOutHandAndTap(startRoot, 0.34f, 0.44f);
 
     // Game view: the level along the top.
@@ -170,14 +173,17 @@ void BuildGame4Scene(engine::Scene&) {
     engine::GameObject* next =
         &Rect(resultRoot, "NextGame", {0.5f, 0.36f}, {0, 0}, {900, 360})->gameObject();
     Image(next, "Label", "Textures/UI/button_label_next", {0.5f, 0.5f}, {0, 40}, {480, 200});
-    view_builder::Caption(next, "Tap", "Tap to continue", 52.0f, {0.5f, 0.5f}, {0, -110});
+    view_builder::Caption(next, "Tap", engine::Tr("common.tap_to_continue"), 52.0f, {0.5f, 0.5f},
+                          {0, -110});
     engine::GameObject* retry =
         &Rect(resultRoot, "Retry", {0.5f, 0.36f}, {0, 0}, {900, 460})->gameObject();
     Image(retry, "Backdrop", "Textures/UI/panel_dark", {0.5f, 0.5f}, {0, 175}, {900, 130});
-    Text(retry, "Why", "The hanger hit an obstacle!", 50.0f, palette::White, {0.5f, 0.5f}, {0, 175},
-         {880, 100});
+    engine::Label* why = Text(retry, "Why", engine::Tr("game4.hit_obstacle"), 50.0f, palette::White,
+                              {0.5f, 0.5f}, {0, 175}, {880, 100});
+    ShrinkToFit(why);
     Image(retry, "Label", "Textures/UI/button_label_retry", {0.5f, 0.5f}, {0, 0}, {480, 200});
-    view_builder::Caption(retry, "Tap", "Tap to try again", 52.0f, {0.5f, 0.5f}, {0, -150});
+    view_builder::Caption(retry, "Tap", engine::Tr("game4.tap_to_retry"), 52.0f, {0.5f, 0.5f},
+                          {0, -150});
     resultView->nextGameButton = next;
     resultView->retryButton = retry;
     view_builder::AddOptionButton(resultView, canvas);

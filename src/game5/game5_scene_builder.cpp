@@ -10,6 +10,7 @@
 
 #include "core/routing/game_setting_asset.h"
 #include "engine/anim/animator.h"
+#include "engine/assets/string_table.h"
 #include "engine/paint/paint_canvas.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/material.h"
@@ -253,6 +254,6 @@ void BuildGame5Scene(engine::Scene&) {
 
     coverage_views::AssembleScreens<Game5StartView, Game5GameView, Game5ResultView>(
         *controller, cameraObject, resultEffect,
-        {"REMOVE THE STAINS", "Rub the soap over the stains!", "Textures/Washing/hint_scrub"},
+        {engine::Tr("game5.title"), engine::Tr("game5.instruction"), "Textures/Washing/hint_scrub"},
         {0.0f, BOARD_TOP + 0.1f, 0.4f}, {CLOTH_SIZE, CLOTH_SIZE});
 }

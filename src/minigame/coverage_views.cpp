@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/assets/string_table.h"
 #include "engine/input/input.h"
 #include "engine/random/random.h"
 #include "engine/render/camera.h"
@@ -30,8 +31,9 @@ void PraiseGameView::SetProgress(float value) {
     if (!progressBar) return;
     progressBar->SetValue(value);
     if (progressText)
-        progressText->SetText(
-            std::to_string(static_cast<int>(std::floor(progressBar->Current() * 100.0f))) + "%");
+        progressText->SetText(engine::Tr(
+            "common.percent", {{"percent", std::to_string(static_cast<int>(
+                                               std::floor(progressBar->Current() * 100.0f)))}}));
 }
 
 engine::Rect PraiseGameView::PraiseCornerArea(glm::vec2 size, float rise) {

@@ -1,5 +1,6 @@
 #include "minigame/coverage_views_builder.h"
 
+#include "engine/assets/string_table.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
@@ -22,6 +23,8 @@ void TapCaption(engine::GameObject* root, const std::string& text, glm::vec2 anc
         Image(root, "TapBackdrop", "Textures/UI/panel_dark", anchor, at, {640, 120});
     engine::Label* tap = Text(&pill->gameObject(), "Tap", text, 56.0f, palette::White, {0.5f, 0.5f},
                               {0, 0}, {600, 100});
+    tap->wordWrap = false;
+    ShrinkToFit(tap);
     tap->outline = 4.0f;
     tap->outlineColor = palette::Ink;
 }
@@ -57,7 +60,7 @@ void LayOutStartView(HintStartView& view, const std::string& title, const std::s
     panel.instruction = instruction;
     view_builder::LayOutStartPanel(root, panel);
     // On a dark pill of its own: the board under it is busy.
-    TapCaption(root, "Tap to start", {0.5f, 0.0f}, {0, 60});
+    TapCaption(root, engine::Tr("common.tap_to_start"), {0.5f, 0.0f}, {0, 60});
     engine::GameObject* guide =
         &Rect(root, "Guide", {0.5f, 0.3f}, {0, 0}, {640, 384})->gameObject();
     Image(guide, "Path", hintPicture, {0.5f, 0.5f}, {0, 0}, {580, 344});
@@ -94,8 +97,8 @@ void LayOutGameView(PraiseGameView& view, engine::GameObject* canvas) {
     auto* bar = fill->gameObject().AddComponent<ProgressBar>();
     bar->barObject = &fill->gameObject();
     view.progressBar = bar;
-    view.progressText =
-        Text(root, "Percent", "0%", 60.0f, palette::White, {0.5f, 1.0f}, {0, -262}, {300, 90});
+    view.progressText = Text(root, "Percent", engine::Tr("common.percent", {{"percent", "0"}}),
+                             60.0f, palette::White, {0.5f, 1.0f}, {0, -262}, {300, 90});
     view.progressText->outline = 5.0f;
     view.progressText->outlineColor = palette::Ink;
     view.hudRects = {view.levelText->rectTransform(), frame->rectTransform(),
@@ -132,7 +135,7 @@ void LayOutResultView(CaptionResultView& view, engine::GameObject* canvas,
         view.resultTextImageList.push_back(
             engine::Texture2D::Load(std::string("Textures/Captions/") + c));
     Image(root, "Next", "Textures/UI/button_label_next", {0.5f, 0.2f}, {0, 0}, {480, 200});
-    TapCaption(root, "Tap to continue", {0.5f, 0.12f}, {0, 0});
+    TapCaption(root, engine::Tr("common.tap_to_continue"), {0.5f, 0.12f}, {0, 0});
     view_builder::AddOptionButton(&view, canvas);
 }
 

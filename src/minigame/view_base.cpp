@@ -1,7 +1,6 @@
 #include "minigame/view_base.h"
 
-#include <fmt/format.h>
-
+#include "engine/assets/string_table.h"
 #include "engine/ui/label.h"
 #include "ui/pelmar_option_view.h"
 
@@ -29,7 +28,8 @@ void GameViewBase::Hide() {
     if (root) root->SetActive(false);
 }
 void GameViewBase::SetLevel(int level) {
-    if (levelText) levelText->SetText(fmt::format("LEVEL {0}", level));
+    if (levelText)
+        levelText->SetText(engine::Tr("common.level", {{"level", std::to_string(level)}}));
 }
 
 void ResultViewBase::Init(std::function<void()> callback) {

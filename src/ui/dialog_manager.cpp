@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app_system/label_attribute.h"
 #include "app_system/scene_object_helper.h"
 #include "core/base/game_setting.h"
+#include "engine/assets/string_table.h"
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
 #include "engine/ui/canvas_group.h"
@@ -18,6 +18,18 @@ bool IsLive(const GeneralDialog* dialog) {
 }
 
 }  // namespace
+
+const char* DialogManager::ButtonTextId(ButtonType kind) {
+    switch (kind) {
+        case ButtonType::YES:
+            return "dialog.button.yes";
+        case ButtonType::NO:
+            return "dialog.button.no";
+        case ButtonType::NA:
+            break;
+    }
+    return "dialog.button.na";
+}
 
 void DialogManager::SetupGameSetting(GameSetting* gameSetting) {
     if (!gameSetting) return;
@@ -91,7 +103,7 @@ GeneralDialog* DialogManager::ShowDialog(std::type_index type, const engine::Pre
             label = it->second.LocalTexLabel;
             sound = it->second.SoundName;
         }
-        if (label.empty()) label = app_system::LabelAttributeExtensions::GetLabel(kind);
+        if (label.empty()) label = engine::Tr(ButtonTextId(kind));
         dialog->SetButtonText(kind, label);
         if (!sound.empty()) dialog->SetButtonSound(kind, sound);
     }

@@ -46,6 +46,9 @@ class DialogManager : public app_system::ComponentSingleton<DialogManager>, publ
     bool IsDisplayChangeButton = false;  // read by nothing
 
     engine::Canvas* DialogCanvas() const { return dialogCanvas.Get(); }
+    // The text id of a kind's caption where no description gives one: the
+    // kind's display label ("Yes", "No", "N/A") in the player's language.
+    static const char* ButtonTextId(ButtonType kind);
 
     void SetupGameSetting(GameSetting* gameSetting) override;
     void Shutdown() override {}

@@ -1,6 +1,7 @@
 #include "ui/option_view_builder.h"
 
 #include "engine/anim/animator.h"
+#include "engine/assets/string_table.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/content_size_fitter.h"
@@ -48,6 +49,7 @@ GeneralDialog* Panel(engine::GameObject* parent, const std::string& name, glm::v
         Text(o, "Caption", caption, 64.0f, palette::White, {0.5f, 1.0f},
              {0, CAPTION_HEIGHT / 2 - CAPTION_CENTRE}, {size.x - 200, CAPTION_HEIGHT});
     title->wordWrap = false;
+    ShrinkToFit(title);
     title->outline = 4.0f;
     title->outlineColor = {0.75f, 0.18f, 0.45f, 0.8f};
     dialog->captionText = title;
@@ -61,6 +63,8 @@ engine::Toggle* Switch(engine::GameObject* parent, const std::string& name, floa
     Image(&row->gameObject(), "Icon", icon, {0.0f, 0.5f}, {60, 0}, {110, 110}, palette::Ink);
     *label = Text(&row->gameObject(), "Label", text, 58.0f, palette::Ink, {0.0f, 0.5f}, {200, 0},
                   {260, 120}, engine::TextAnchor::MiddleLeft);
+    (*label)->wordWrap = false;
+    ShrinkToFit(*label);
     // The switch's picture is 220 x 110; the part that takes the tap is the
     // 48 dp target around it.
     engine::RectTransform* target =
@@ -93,15 +97,17 @@ PelmarOptionView* BuildOptionView(engine::GameObject* canvas) {
 
     // Settings panel: two switches and three links inside the frame, the
     // Close button in the footer below it.
-    GeneralDialog* settings = Panel(root, "SettingDialog", {900, 1300}, "Options");
+    GeneralDialog* settings = Panel(root, "SettingDialog", {900, 1300}, engine::Tr("option.title"));
     engine::GameObject* s = &settings->gameObject();
     auto& sd = view->settingDialog;
     sd.Root = s;
     sd.Dialog = settings;
-    sd.BGMToggle = Switch(s, "Music", -280, "Textures/UI/icon_music", &sd.BGMLabel, "Music",
-                          [view] { view->OnValueChangedBGM(); });
-    sd.SEToggle = Switch(s, "Sound", -430, "Textures/UI/icon_sound", &sd.SELabel, "Sound",
-                         [view] { view->OnValueChangedSE(); });
+    sd.BGMToggle = Switch(s, "Music", -280, "Textures/UI/icon_music", &sd.BGMLabel,
+                          engine::Tr("option.music"), [view] { view->OnValueChangedBGM(); });
+    sd.SEToggle = Switch(s, "Sound", -430, "Textures/UI/icon_sound", &sd.SELabel,
+                         engine::Tr("option.sound"), [view] { view->OnValueChangedSE(); });
+    // The links are named in English (scene data); their captions are the
+    // option screen's to set (PelmarOptionView::Init).
     auto link = [&](const std::string& name, float y, engine::Label** label,
                     std::function<void()> onClick) {
         engine::Button* b = Button(s, name, "Textures/UI/button_pill_blue", {0.5f, 1.0f}, {0, y},
@@ -115,7 +121,7 @@ PelmarOptionView* BuildOptionView(engine::GameObject* canvas) {
          [view] { view->OnClickPrivacyPolicyButton(); });
     engine::Button* close = Button(
         s, "Close", "Textures/UI/button_pill_grey", {0.5f, 0.0f}, {0, CLOSE_Y}, CLOSE_SIZE,
-        [view] { view->OnClickCloseSettingDialogButton(); }, "Close", 54.0f);
+        [view] { view->OnClickCloseSettingDialogButton(); }, engine::Tr("option.close"), 54.0f);
     sd.CloseLabel =
         close->gameObject().transform.Find("Label")->gameObject().GetComponent<engine::Label>();
 
@@ -158,7 +164,7 @@ PelmarOptionView* BuildOptionView(engine::GameObject* canvas) {
     sc.ScrollView->SetContent(content);
     engine::Button* closeDoc = Button(
         d, "Close", "Textures/UI/button_pill_grey", {0.5f, 0.0f}, {0, CLOSE_Y}, CLOSE_SIZE,
-        [view] { view->OnClickCloseScrollDialogButton(); }, "Close", 54.0f);
+        [view] { view->OnClickCloseScrollDialogButton(); }, engine::Tr("option.close"), 54.0f);
     sc.CloseLabel =
         closeDoc->gameObject().transform.Find("Label")->gameObject().GetComponent<engine::Label>();
     return view;

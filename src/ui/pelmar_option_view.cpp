@@ -1,9 +1,12 @@
 #include "ui/pelmar_option_view.h"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "app_system/application_util.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/language.h"
+#include "engine/assets/string_table.h"
 #include "engine/log/log.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -69,18 +72,34 @@ const std::string& PelmarOptionView::ContactUrl() const {
     return app_system::ApplicationUtil::IsiPhone() ? IosContactUrl : AndroidContactUrl;
 }
 
-const std::string& PelmarOptionView::UserPolicyFilePath() const {
-    return app_system::ApplicationUtil::IsiPhone() ? AppStoreUserPolicyFilePath
-                                                   : GooglePlayUserPolicyFilePath;
+std::string PelmarOptionView::LocalizedDocumentPath(const std::string& englishPath) {
+    const std::string suffix = "_EN";
+    const std::string& language = engine::Language::Current();
+    if (language == engine::Language::ENGLISH || !englishPath.ends_with(suffix)) return englishPath;
+    std::string localized = englishPath.substr(0, englishPath.size() - suffix.size()) + "_";
+    for (char c : language)
+        localized += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return engine::Assets::Exists(localized) ? localized : englishPath;
+}
+
+std::string PelmarOptionView::UserPolicyFilePath() const {
+    return LocalizedDocumentPath(app_system::ApplicationUtil::IsiPhone()
+                                     ? AppStoreUserPolicyFilePath
+                                     : GooglePlayUserPolicyFilePath);
+}
+
+std::string PelmarOptionView::PrivacyPolicyPath() const {
+    return LocalizedDocumentPath(PrivacyPolicyFilePath);
 }
 
 void PelmarOptionView::Init() {
-    if (settingDialog.ContactLabel) settingDialog.ContactLabel->SetText("Opinions");
-    if (settingDialog.UserPolicyLabel) settingDialog.UserPolicyLabel->SetText("Terms of Use");
+    userPolicyCaption = engine::Tr(USER_POLICY_CAPTION);
+    privacyPolicyCaption = engine::Tr(PRIVACY_POLICY_CAPTION);
+    if (settingDialog.ContactLabel)
+        settingDialog.ContactLabel->SetText(engine::Tr(CONTACT_CAPTION));
+    if (settingDialog.UserPolicyLabel) settingDialog.UserPolicyLabel->SetText(userPolicyCaption);
     if (settingDialog.PrivacyPolicyLabel)
-        settingDialog.PrivacyPolicyLabel->SetText("Privacy Policy");
-    userPolicyCaption = "Terms of Use";
-    privacyPolicyCaption = "Privacy Policy";
+        settingDialog.PrivacyPolicyLabel->SetText(privacyPolicyCaption);
     Hide(false);
 }
 
@@ -131,7 +150,7 @@ void PelmarOptionView::OnValueChangedSE() {
 void PelmarOptionView::OnClickContactButton() {
     // A build without a contact page says so rather than open a page that isn't there.
     if (ContactUrl().empty()) {
-        ShowScrollDialog(CONTACT_CAPTION, NO_CONTACT_PAGE);
+        ShowScrollDialog(engine::Tr(CONTACT_CAPTION), engine::Tr(NO_CONTACT_PAGE));
         return;
     }
     app_system::ApplicationUtil::OpenURL(ContactUrl());
@@ -144,7 +163,7 @@ void PelmarOptionView::OnClickUserPolicyButton() {
 
 void PelmarOptionView::OnClickPrivacyPolicyButton() {
     ShowScrollDialog(privacyPolicyCaption,
-                     engine::Assets::LoadText(PrivacyPolicyFilePath).value_or(""));
+                     engine::Assets::LoadText(PrivacyPolicyPath()).value_or(""));
 }
 
 void PelmarOptionView::ShowScrollDialog(const std::string& caption, const std::string& text) {

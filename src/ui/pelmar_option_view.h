@@ -67,10 +67,11 @@ class PelmarOptionView : public engine::Component {
     // An unset (empty or missing) or non-https address means no page: the
     // contact button then says so in the document panel and opens nothing.
     static constexpr const char* CONFIG_PATH = "Config/option";
-    static constexpr const char* CONTACT_CAPTION = "Opinions";
-    static constexpr const char* NO_CONTACT_PAGE =
-        "There is no contact page for this copy of Wash Day yet.<br><br>Thank you for wanting "
-        "to tell us what you think!";
+    // Text ids (engine::StringTable) of the screen's captions and notes.
+    static constexpr const char* CONTACT_CAPTION = "option.contact";
+    static constexpr const char* USER_POLICY_CAPTION = "option.terms";
+    static constexpr const char* PRIVACY_POLICY_CAPTION = "option.privacy";
+    static constexpr const char* NO_CONTACT_PAGE = "option.no_contact_page";
     // The address under `key` in a settings text; empty when it is unset or
     // not an https:// address (a warning names the key then).
     static std::string ContactUrlSetting(std::string_view configText, const char* key);
@@ -78,7 +79,12 @@ class PelmarOptionView : public engine::Component {
     void SetContactUrls(std::string android, std::string ios);
     // The address the contact button opens here; empty when there is none.
     const std::string& ContactUrl() const;
-    const std::string& UserPolicyFilePath() const;
+    // The documents in the player's language: the English asset's copy
+    // with the language's suffix ("Option/PrivacyPolicy_JA" for
+    // "Option/PrivacyPolicy_EN") where it ships one, else the English one.
+    std::string UserPolicyFilePath() const;
+    std::string PrivacyPolicyPath() const;
+    static std::string LocalizedDocumentPath(const std::string& englishPath);
     // Length of a text in UTF-16 code units, as the margin rule counts it.
     static size_t Utf16Length(const std::string& utf8);
 

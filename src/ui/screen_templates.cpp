@@ -1,6 +1,7 @@
 #include "ui/screen_templates.h"
 
 #include "engine/anim/animator.h"
+#include "engine/assets/string_table.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_trigger.h"
@@ -71,6 +72,7 @@ engine::GameObject* BuildDialog(engine::Transform* parent, const char* name) {
         Text(panel, "Caption", "", 64.0f, palette::White, {0.5f, 1.0f},
              {0, CAPTION_HEIGHT / 2 - CAPTION_CENTRE}, {PANEL_SIZE.x - 200, CAPTION_HEIGHT});
     caption->wordWrap = false;
+    ShrinkToFit(caption);
     caption->outline = 4.0f;
     caption->outlineColor = {0.75f, 0.18f, 0.45f, 0.8f};
     dialog->captionText = caption;
@@ -79,6 +81,7 @@ engine::GameObject* BuildDialog(engine::Transform* parent, const char* name) {
     const float contentCentre = (dialog_frame::INSET_BOTTOM - dialog_frame::INSET_TOP) / 2.0f;
     dialog->messageText = Text(panel, "Message", "", 48.0f, palette::Ink, {0.5f, 0.5f},
                                {0, contentCentre}, {PANEL_SIZE.x - 200, contentHeight});
+    ShrinkToFit(dialog->messageText.Get());
 
     engine::RectTransform* row =
         Rect(panel, "Buttons", {0.5f, 0.0f}, {0, dialog_frame::FOOTER_CENTRE - BUTTON_SIZE.y / 2},
@@ -93,9 +96,10 @@ engine::GameObject* BuildDialog(engine::Transform* parent, const char* name) {
         {ButtonType::NA, "Textures/UI/button_pill_orange"},
     };
     for (auto [kind, texture] : kinds) {
-        const std::string label = app_system::LabelAttributeExtensions::GetLabel(kind);
-        engine::Button* b = Button(&row->gameObject(), label, texture, {0.5f, 0.5f}, {0, 0},
-                                   BUTTON_SIZE, nullptr, label, 54.0f);
+        const std::string name = app_system::LabelAttributeExtensions::GetLabel(kind);
+        engine::Button* b =
+            Button(&row->gameObject(), name, texture, {0.5f, 0.5f}, {0, 0}, BUTTON_SIZE, nullptr,
+                   engine::Tr(DialogManager::ButtonTextId(kind)), 54.0f);
         dialog->buttonContents.push_back({kind, b});
     }
     return root;
@@ -146,8 +150,10 @@ engine::GameObject* BuildLoadingScreen(engine::Transform* parent) {
     engine::UIImage* icon =
         Image(root, "LoadingIcon", "Textures/UI/loading_icon", {0.5f, 0.5f}, {0, 50}, {200, 200});
     loading->loadingIcon = &icon->gameObject();
-    engine::Label* text =
-        Text(root, "Label", "Loading", 56.0f, palette::White, {0.5f, 0.5f}, {0, -115}, {360, 90});
+    engine::Label* text = Text(root, "Label", engine::Tr("common.loading"), 56.0f, palette::White,
+                               {0.5f, 0.5f}, {0, -115}, {360, 90});
+    text->wordWrap = false;
+    ShrinkToFit(text);
     text->outline = 4.0f;
     text->outlineColor = {0.0f, 0.0f, 0.0f, 0.35f};
     return root;

@@ -75,9 +75,18 @@ engine::Label* Text(engine::GameObject* parent, const std::string& name, const s
     return label;
 }
 
+void ShrinkToFit(engine::Label* label, float minShare) {
+    label->shrinkToFit = true;
+    label->minFontSize = label->fontSize * minShare;
+}
+
 namespace {
 
 constexpr float CAPTION_RIM = 5.0f;  // canvas units
+// A caption keeps this share of the button's height clear at the two ends,
+// and shrinks to no less than this share of its size.
+constexpr float CAPTION_END_SHARE = 0.4f;
+constexpr float CAPTION_MIN_SHARE = 0.6f;
 
 // How a caption reads on a pill: white lettering with a solid rim in a deep
 // shade of the pill's own colour (the rim is the glyphs' backdrop, so the
@@ -117,8 +126,13 @@ engine::Button* Button(engine::GameObject* parent, const std::string& name,
     if (onClick) button->onClick.AddPersistentListener(std::move(onClick));
     if (!caption.empty()) {
         const CaptionStyle style = CaptionStyleFor(texture);
+        // One line, clear of the pill's round ends; a longer caption (some
+        // languages run longer) is drawn smaller rather than spill out.
+        const glm::vec2 room{size.x - CAPTION_END_SHARE * size.y, size.y};
         engine::Label* label = Text(&image->gameObject(), "Label", caption, fontSize, style.ink,
-                                    {0.5f, 0.5f}, {0, 6}, size);
+                                    {0.5f, 0.5f}, {0, 6}, room);
+        label->wordWrap = false;
+        ShrinkToFit(label, CAPTION_MIN_SHARE);
         label->outline = style.rim.a > 0.0f ? CAPTION_RIM : 0.0f;
         label->outlineColor = style.rim;
     }

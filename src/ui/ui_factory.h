@@ -33,6 +33,9 @@ engine::RectTransform* Stretch(engine::GameObject* parent, const std::string& na
 engine::UIImage* Image(engine::GameObject* parent, const std::string& name,
                        const std::string& texture, glm::vec2 anchor, glm::vec2 position,
                        glm::vec2 size, engine::Color color = engine::Color::White());
+// Lets a label's text (translations run longer or shorter) draw smaller, down
+// to `minShare` of its size, where it would not fit its rectangle.
+void ShrinkToFit(engine::Label* label, float minShare = 0.6f);
 // Draws an image with slice insets cut in nine: corners at their size, the
 // middle stretched. Art sliced across its width only (pills, bars) scales its
 // round ends to the image's height as placed now.
@@ -44,6 +47,7 @@ engine::Label* Text(engine::GameObject* parent, const std::string& name, const s
 // A button drawn with `texture` (flat colour when empty), with an optional
 // caption, calling `onClick` when tapped. A caption on a coloured pill is white
 // with a solid rim in a deep shade of the pill; on the grey pill it is ink.
+// The caption is one line; one too long for the button is drawn smaller.
 engine::Button* Button(engine::GameObject* parent, const std::string& name,
                        const std::string& texture, glm::vec2 anchor, glm::vec2 position,
                        glm::vec2 size, std::function<void()> onClick,

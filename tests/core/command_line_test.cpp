@@ -84,6 +84,19 @@ TEST_F(StartSceneChoiceTest, ADevelopmentBuildOpensTheDeveloperScenes) {
 
 namespace {
 
+TEST(CommandLineTest, TheLanguageIsOneWeShip) {
+    for (const char* code : {"en", "ja", "es"})
+        EXPECT_EQ(ParseCommandLine({"--lang", code}).options.language, code) << code;
+    EXPECT_EQ(ParseCommandLine({"--headless"}).options.language, "");  // the system's
+    for (const char* bad : {"fr", "JA", "ja_JP", "english"}) {
+        CommandLineResult r = ParseCommandLine({"--lang", bad});
+        EXPECT_NE(r.error.find("--lang takes en, ja or es, not '" + std::string(bad) + "'"),
+                  std::string::npos)
+            << bad << ": " << r.error;
+    }
+    EXPECT_NE(ParseCommandLine({"--lang", ""}).error, "");
+}
+
 TEST(CommandLineTest, AnEmptyValueIsRefusedNotTakenAsTheDefault) {
     for (const char* option : {"--data-dir", "--assets", "--scene", "--screenshot"}) {
         CommandLineResult r = ParseCommandLine({"--headless", option, ""});

@@ -48,8 +48,9 @@ TEST_F(SaveRecoveryNoticeTest, RestoredProgressIsToldOnceAndPlayGoesOnAtTheSaved
     Step(5);
     GeneralDialog* notice = Notice();
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->captionText->GetText(), SaveRecoveryNotice::CAPTION_RESTORED);
-    EXPECT_EQ(notice->messageText->GetText(), SaveRecoveryNotice::MESSAGE_RESTORED);
+    EXPECT_EQ(notice->captionText->GetText(), "Progress restored");
+    EXPECT_EQ(notice->messageText->GetText(),
+              "Your save file was damaged. Your progress was restored from its last good copy.");
     EXPECT_GE(Level(), 42);
 
     StepSeconds(0.5f);
@@ -68,7 +69,7 @@ TEST_F(SaveRecoveryNoticeTest, ProgressThatCouldNotBeRestoredNamesWhereTheDamage
     Step(5);
     GeneralDialog* notice = Notice();
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->captionText->GetText(), SaveRecoveryNotice::CAPTION_LOST);
+    EXPECT_EQ(notice->captionText->GetText(), "Progress lost");
     const std::string message = notice->messageText->GetText();
     EXPECT_NE(message.find(" save.db.corrupt-"), std::string::npos) << message;
     EXPECT_NE(message.find(" in " + dataDir.string() + "."), std::string::npos) << message;

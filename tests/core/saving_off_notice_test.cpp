@@ -43,8 +43,10 @@ TEST_F(SavingOffNoticeTest, AFailedSaveTellsThePlayerOnceAndTheGameGoesOn) {
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "cannot create data folder"));
     GeneralDialog* notice = Notice();
     ASSERT_NE(notice, nullptr) << "shown over the mini-game";
-    EXPECT_EQ(notice->captionText->GetText(), SavingOffNotice::CAPTION);
-    EXPECT_EQ(notice->messageText->GetText(), SavingOffNotice::MESSAGE);
+    EXPECT_EQ(notice->captionText->GetText(), "Saving is off");
+    EXPECT_EQ(notice->messageText->GetText(),
+              "Progress can't be saved on this device. You can keep playing, but the levels you "
+              "reach now won't be kept.");
     engine::Button* ok = OkButton(notice);
     EXPECT_EQ(ok->gameObject().GetComponentInChildren<engine::Label>()->GetText(), "OK");
     EXPECT_FALSE(notice->GetButtonContent(ButtonType::NO).button->gameObject().ActiveSelf());
@@ -102,7 +104,7 @@ TEST_F(SavingOffNoticeTest, ANoticeThatCouldNotBeShownIsTriedAgainAtTheNextFailu
     StepSeconds(0.5f);
     SavingOffNotice::Notify();
     ASSERT_NE(Notice(), nullptr);
-    EXPECT_EQ(Notice()->captionText->GetText(), SavingOffNotice::CAPTION);
+    EXPECT_EQ(Notice()->captionText->GetText(), "Saving is off");
     EXPECT_TRUE(SavingOffNotice::Instance()->shown);
 }
 

@@ -136,7 +136,7 @@ TEST_F(Game2VisitTest, WarnsAsTheTubNearsItsDropCap) {
     Step(6);  // 32 and more of 40: the warning shows while the buttons still pour
     ASSERT_LT(pour->liquidNum, 40);
     EXPECT_TRUE(view.fullWarning->ActiveInHierarchy());
-    EXPECT_EQ(view.fullWarningText->GetText(), Game2GameView::ALMOST_FULL_TEXT);
+    EXPECT_EQ(view.fullWarningText->GetText(), "Almost full: pour with care!");
     EXPECT_TRUE(view.detergentButtonList[0]->IsEnabled());
     StepSeconds(1.0f);
     engine::ScriptedPointer::Release(ButtonAt(0));
@@ -144,7 +144,7 @@ TEST_F(Game2VisitTest, WarnsAsTheTubNearsItsDropCap) {
     ASSERT_TRUE(pour->IsInjectionMax());
     EXPECT_FALSE(view.detergentButtonList[0]->IsEnabled());
     EXPECT_TRUE(view.fullWarning->ActiveInHierarchy());
-    EXPECT_EQ(view.fullWarningText->GetText(), Game2GameView::FULL_TEXT);
+    EXPECT_EQ(view.fullWarningText->GetText(), "The tub is full: time to wash!");
     // The pill still holds the longer line.
     const engine::Rect text = view.fullWarningText->rectTransform()->GetScreenRect();
     const engine::Rect pill = view.fullWarning->transform.GetChild(0)

@@ -2,7 +2,9 @@
 // mini-game's start, play and result views (played by the built-in player
 // through the pointer), praise popping up with the tool at the screen's edge,
 // the option screen with its two documents, and the saving-off notice, at
-// 540 x 960 (9:16), 443 x 960 and 1080 x 2400 (19.5:9) and 768 x 1024 (3:4).
+// 540 x 960 (9:16), 443 x 960 and 1080 x 2400 (19.5:9) and 768 x 1024 (3:4),
+// in every language the game ships (Spanish runs about a third longer than
+// English; Japanese has no spaces to break at).
 // Each is checked by the layout walker (ui/layout_walker.h): texts inside
 // the safe area and their panel, no overlaps, touch targets, contrast.
 #include <gtest/gtest.h>
@@ -11,12 +13,15 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "autoplay/auto_player.h"
 #include "core/auto_play_registry.h"
 #include "core/records/save_data.h"
+#include "core/save_recovery_notice.h"
 #include "core/saving_off_notice.h"
+#include "engine/assets/language.h"
 #include "engine/random/random.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -30,6 +35,8 @@
 #include "minigame/coverage_scene.h"
 #include "minigame/coverage_views.h"
 #include "support/game_fixture.h"
+#include "ui/dialog_manager.h"
+#include "ui/general_dialog.h"
 #include "ui/layout_walker.h"
 #include "ui/pelmar_option_view.h"
 
@@ -67,6 +74,7 @@ constexpr Visit VISITS[] = {
 struct Case {
     Visit visit;
     Shape shape;
+    std::string_view language;
     std::string name;
 };
 void PrintTo(const Case& c, std::ostream* out) {
@@ -74,11 +82,14 @@ void PrintTo(const Case& c, std::ostream* out) {
 }
 std::vector<Case> AllCases() {
     std::vector<Case> cases;
-    for (const Visit& v : VISITS)
-        for (const Shape& s : SHAPES)
-            cases.push_back({v, s,
-                             std::string(v.name) + "_" + std::to_string(s.width) + "x" +
-                                 std::to_string(s.height)});
+    for (std::string_view language : engine::Language::SUPPORTED)
+        for (const Visit& v : VISITS)
+            for (const Shape& s : SHAPES) {
+                std::string name = std::string(v.name) + "_" + std::to_string(s.width) + "x" +
+                                   std::to_string(s.height);
+                if (language != engine::Language::ENGLISH) name += "_" + std::string(language);
+                cases.push_back({v, s, language, name});
+            }
     return cases;
 }
 
@@ -93,11 +104,17 @@ class EveryScreenLayoutTest : public GameFixture, public ::testing::WithParamInt
         world.screen.width = c.shape.width;
         world.screen.height = c.shape.height;
         engine::Random::Seed(c.visit.seed);
+        engine::Language::SetCurrent(std::string(c.language));
         if (c.visit.gameType > 0) {
             SaveVisit(c.visit.gameType, c.visit.level, c.visit.stageId);
         }
         Boot(c.visit.scene);
         RegisterAutoPlayStrategies();
+    }
+
+    void TearDown() override {
+        engine::Language::SetCurrent(std::string(engine::Language::ENGLISH));
+        GameFixture::TearDown();
     }
 
     // Checks the screen as it is now and reports every fault.
@@ -106,7 +123,8 @@ class EveryScreenLayoutTest : public GameFixture, public ::testing::WithParamInt
         const Case& c = GetParam();
         for (const layout_check::Fault& f : layout_check::Check(world, tools)) {
             const std::string line = std::string(c.visit.name) + " " + view + " at " +
-                                     c.shape.name + ": " + layout_check::Describe(f);
+                                     c.shape.name + " in " + std::string(c.language) + ": " +
+                                     layout_check::Describe(f);
             ADD_FAILURE() << line;
         }
     }
@@ -175,6 +193,19 @@ TEST_P(EveryScreenLayoutTest, EveryViewPassesTheLayoutCheck) {
         SavingOffNotice::Notify();  // what a failed save shows
         StepSeconds(0.5f);
         Walk("saving-off notice");
+        // The longer of the damaged-save notices, once that one is closed.
+        DialogManager* dialogs = DialogManager::Instance();
+        GeneralDialog* notice = dialogs->Get<GeneralDialog>();
+        ASSERT_NE(notice, nullptr);
+        TapOn(&notice->GetButtonContent(ButtonType::YES).button.Get()->gameObject());
+        StepSeconds(0.5f);
+        ASSERT_EQ(dialogs->Get<GeneralDialog>(), nullptr);
+        engine::SaveStore::Recovery lost;
+        lost.keptAs = "/home/player/.local/share/washday/save.db.corrupt-20270102T231500";
+        dialogs->Show<GeneralDialog>(SaveRecoveryNotice::Caption(lost),
+                                     SaveRecoveryNotice::Message(lost), {}, {ButtonType::YES});
+        StepSeconds(0.5f);
+        Walk("damaged-save notice");
         return;
     }
     if (name == "Game1") {
@@ -199,7 +230,16 @@ TEST_P(EveryScreenLayoutTest, EveryViewPassesTheLayoutCheck) {
     if (name == "Game2") {
         auto* scene = world.FindFirst<Game2Scene>();
         ASSERT_NE(scene, nullptr);
-        PlayVisit(scene->startView->root, scene->gameView->root, scene->resultView->root, {});
+        // The tub's warnings, as the drops near the cap and reach it.
+        auto warnings = [&] {
+            for (auto [made, view] :
+                 {std::pair{90, "almost-full warning"}, {100, "full warning"}}) {
+                scene->gameView->SetFillWarning(made, 100);
+                Walk(view);
+            }
+            scene->gameView->SetFillWarning(0, 100);
+        };
+        PlayVisit(scene->startView->root, scene->gameView->root, scene->resultView->root, warnings);
         return;
     }
     if (name.rfind("Game4", 0) == 0) {

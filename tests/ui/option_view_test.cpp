@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app_system/application_util.h"
 #include "core/records/option_data.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/language.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_rect.h"
@@ -111,6 +114,49 @@ TEST_F(OptionViewTest, DesktopUsesTheNonIPhoneAddressAndTerms) {
     EXPECT_FALSE(shown == engine::Assets::LoadText("Option/TermsOfService_AppStore_EN"));
 }
 
+// The documents in the player's language where one ships, else in English.
+// (An asset folder of the test's own: a Japanese terms text, no Spanish one.)
+TEST_F(OptionViewTest, DocumentsOpenInThePlayersLanguageOrInEnglish) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = engine::Assets::Root();
+    const fs::path root = dataDir / "assets";
+    fs::create_directories(root / "Option");
+    fs::copy(shipped / "Text", root / "Text");
+    std::ofstream(root / "Option/TermsOfService_GooglePlay_EN.txt") << "terms in English";
+    std::ofstream(root / "Option/TermsOfService_GooglePlay_JA.txt") << "日本語の利用規約";
+    std::ofstream(root / "Option/PrivacyPolicy_EN.txt") << "privacy in English";
+    engine::Assets::SetRoot(root);
+    struct Restore {
+        fs::path root;
+        ~Restore() {
+            engine::Language::SetCurrent(std::string(engine::Language::ENGLISH));
+            engine::Assets::SetRoot(root);
+        }
+    } restore{shipped};
+    struct Case {
+        const char* language;
+        engine::Label* button;
+        const char* caption;
+        const char* shown;
+    } cases[] = {
+        {"ja", view->settingDialog.UserPolicyLabel, "利用規約", "日本語の利用規約"},
+        {"ja", view->settingDialog.PrivacyPolicyLabel, "プライバシーポリシー",
+         "privacy in English"},
+        {"es", view->settingDialog.UserPolicyLabel, "Términos de uso", "terms in English"},
+        {"en", view->settingDialog.UserPolicyLabel, "Terms of Use", "terms in English"},
+    };
+    for (const Case& c : cases) {
+        engine::Language::SetCurrent(c.language);
+        view->Init();  // the screen as a scene in this language makes it
+        view->Show();
+        Step();
+        TapButtonOf(c.button);
+        ASSERT_TRUE(view->scrollDialog.Root->ActiveSelf()) << c.language;
+        EXPECT_EQ(view->scrollDialog.Dialog->captionText.Get()->GetText(), c.caption);
+        EXPECT_EQ(view->scrollDialog.messageRichLabel->GetText(), c.shown) << c.language;
+    }
+}
+
 TEST_F(OptionViewTest, WithoutAContactPageTheButtonSaysSoAndOpensNothing) {
     // As shipped, the settings name no contact page.
     auto config = nlohmann::json::parse(*engine::Assets::LoadText(PelmarOptionView::CONFIG_PATH));
@@ -128,7 +174,9 @@ TEST_F(OptionViewTest, WithoutAContactPageTheButtonSaysSoAndOpensNothing) {
     EXPECT_TRUE(opened.empty());
     ASSERT_TRUE(view->scrollDialog.Root->ActiveSelf());
     EXPECT_EQ(view->scrollDialog.Dialog->captionText.Get()->GetText(), "Opinions");
-    EXPECT_EQ(view->scrollDialog.messageRichLabel->GetText(), PelmarOptionView::NO_CONTACT_PAGE);
+    EXPECT_EQ(view->scrollDialog.messageRichLabel->GetText(),
+              "There is no contact page for this copy of Wash Day yet.<br><br>Thank you for "
+              "wanting to tell us what you think!");
 }
 
 struct ContactSettingCase {

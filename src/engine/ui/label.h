@@ -24,6 +24,11 @@ class TextGraphic : public Graphic {
     std::string font;      // font asset; empty for the game's default font
     float outline = 0.0f;  // canvas units
     Color outlineColor = Color::Black();
+    // Best fit: a text too large for the rectangle is drawn smaller, down to
+    // `minFontSize` (canvas units), until it fits; a wrapping label first
+    // wraps, then shrinks. Texts that fit keep `fontSize`.
+    bool shrinkToFit = false;
+    float minFontSize = 20.0f;
 
     TextGraphic() { raycastTarget = false; }
     void SetText(std::string value) { text = std::move(value); }
@@ -51,9 +56,9 @@ class TextGraphic : public Graphic {
     struct Cache {
         std::string text;
         std::string font;
-        float fontSize = 0, lineSpacing = 0, outline = 0, scale = 0;
+        float fontSize = 0, lineSpacing = 0, outline = 0, scale = 0, minFontSize = 0;
         TextAnchor alignment = TextAnchor::UpperLeft;
-        bool wrap = false;
+        bool wrap = false, shrink = false;
         TextMargins margins;
         Rect rect;
         Color color, outlineColor;

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/assets/assets.h"
 
@@ -51,6 +54,66 @@ TEST_F(LanguageTest, APictureIsTakenInTheCurrentLanguageWhereItHasACopy) {
 TEST_F(LanguageTest, AnEmptyCodeMeansEnglish) {
     Language::SetCurrent("");
     EXPECT_EQ(Language::Current(), "en");
+}
+
+// The desktop's pick: the locale of the first of LC_ALL, LC_MESSAGES and
+// LANG that is set, then its language if we have it, else English.
+TEST(LanguagePickTest, TheDesktopTakesTheLocaleThatDecidesMessages) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> env;
+        const char* picked;
+    } cases[] = {
+        {"nothing set", {}, "en"},
+        {"LANG Japanese with region and code set", {{"LANG", "ja_JP.UTF-8"}}, "ja"},
+        {"LANG Spanish of Mexico", {{"LANG", "es_MX"}}, "es"},
+        {"LANG with a modifier", {{"LANG", "es_ES@euro"}}, "es"},
+        {"LANG upper case", {{"LANG", "JA_JP"}}, "ja"},
+        {"LANG bare language", {{"LANG", "es"}}, "es"},
+        {"LANG English of India", {{"LANG", "en_IN.UTF-8"}}, "en"},
+        {"C locale", {{"LANG", "C"}}, "en"},
+        {"POSIX locale", {{"LANG", "POSIX"}}, "en"},
+        {"C with UTF-8", {{"LANG", "C.UTF-8"}}, "en"},
+        {"unsupported French", {{"LANG", "fr_FR.UTF-8"}}, "en"},
+        {"LC_MESSAGES over LANG", {{"LC_MESSAGES", "ja_JP.UTF-8"}, {"LANG", "es_ES"}}, "ja"},
+        {"LC_ALL over both",
+         {{"LC_ALL", "es_AR.UTF-8"}, {"LC_MESSAGES", "ja_JP"}, {"LANG", "en_US"}},
+         "es"},
+        // The first one set decides, even when we don't have its language.
+        {"LC_ALL unsupported wins", {{"LC_ALL", "de_DE"}, {"LANG", "ja_JP"}}, "en"},
+        {"LC_ALL C wins", {{"LC_ALL", "C"}, {"LANG", "ja_JP.UTF-8"}}, "en"},
+        {"an empty LC_ALL is not set", {{"LC_ALL", ""}, {"LANG", "ja_JP.UTF-8"}}, "ja"},
+        {"other categories don't count", {{"LC_CTYPE", "ja_JP.UTF-8"}}, "en"},
+    };
+    for (const Case& c : cases) {
+        auto getenv = [&](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(Language::Pick(Language::LocalePreferences(getenv)), c.picked) << c.name;
+    }
+}
+
+// The browser's pick: the first of the player's languages that we have.
+TEST(LanguagePickTest, TheBrowserTakesTheFirstSupportedPreference) {
+    struct Case {
+        std::vector<std::string> preferred;
+        const char* picked;
+    } cases[] = {
+        {{}, "en"},
+        {{"ja"}, "ja"},
+        {{"es-419"}, "es"},
+        {{"fr-FR", "es-MX", "ja"}, "es"},
+        {{"de", "ja-JP", "en-US"}, "ja"},
+        {{"en-GB", "ja"}, "en"},
+        {{"zh-Hans-CN", "ko"}, "en"},
+        {{"", "ja"}, "ja"},
+    };
+    for (const Case& c : cases) {
+        std::string list;
+        for (const std::string& tag : c.preferred) list += tag + " ";
+        EXPECT_EQ(Language::Pick(c.preferred), c.picked) << "[" << list << "]";
+    }
 }
 
 }  // namespace

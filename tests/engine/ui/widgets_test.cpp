@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/render/batch2d.h"
@@ -204,6 +206,50 @@ TEST_F(LabelTest, RichLabelSizesToItsWrappedTextPlusMargins) {
         EXPECT_GE(q.corners[0].x, 10 - 3);
         EXPECT_LE(q.corners[2].x, 600 - 10 + 3);
     }
+}
+
+// A caption longer than its box (a translation that runs longer) is drawn
+// smaller until it fits; one that fits keeps its size; none goes below the
+// least size.
+TEST_F(LabelTest, ShrinkToFitDrawsALongTextSmallerDownToTheLeastSize) {
+    engine::Canvas* canvas = MakeCanvas();
+    auto* label =
+        Box(canvas, "caption", 100, 0, 400, 100)->gameObject().AddComponent<engine::Label>();
+    label->fontSize = 60;
+    label->wordWrap = false;
+    label->alignment = engine::TextAnchor::MiddleLeft;
+    auto drawn = [&] {
+        engine::Batch2D batch;
+        engine::CanvasSystem::Of(world).Submit(batch);
+        struct Extent {
+            float left = 1e9f, right = -1e9f, tallest = 0;
+        } e;
+        for (const engine::Quad2D& q : batch.Quads()) {
+            e.left = std::min(e.left, q.corners[0].x);
+            e.right = std::max(e.right, q.corners[2].x);
+            e.tallest = std::max(e.tallest, q.corners[1].y - q.corners[0].y);
+        }
+        return e;
+    };
+    label->text = "Toca para intentarlo otra vez";
+    const auto spilt = drawn();
+    EXPECT_GT(spilt.right, 500.0f) << "without best fit the text runs past its box";
+
+    label->shrinkToFit = true;
+    label->minFontSize = 20;
+    const auto fitted = drawn();
+    EXPECT_GE(fitted.left, 100.0f - 1.0f);
+    EXPECT_LE(fitted.right, 500.0f + 1.0f);
+    EXPECT_LT(fitted.tallest, spilt.tallest * 0.9f);
+
+    label->text = "Tap";
+    EXPECT_NEAR(drawn().tallest, spilt.tallest, 1.0f) << "a text that fits keeps its size";
+
+    label->text = std::string(200, 'W');
+    label->minFontSize = 30;
+    const auto least = drawn();
+    EXPECT_GT(least.right, 500.0f) << "no smaller than the least size";
+    EXPECT_NEAR(least.tallest, spilt.tallest * 0.5f, spilt.tallest * 0.1f);
 }
 
 TEST_F(LabelTest, PlainLabelKeepsMarkupAsText) {

@@ -7,7 +7,8 @@ if (typeof window === 'object') {
   // ?autoplay=5&seed=7 runs as `washday --autoplay 5 --seed 7`. Only the options
   // a player or a test needs in a page are taken; the game checks their values.
   Module['arguments'] = (function () {
-    var allowed = { 'autoplay': true, 'seed': true, 'scene': true, 'log-level': true, 'frame-stats': false };
+    var allowed = { 'autoplay': true, 'seed': true, 'scene': true, 'log-level': true, 'frame-stats': false,
+                    'lang': true };
     var args = [];
     new URLSearchParams(window.location.search).forEach(function (value, key) {
       if (!(key in allowed)) return;
