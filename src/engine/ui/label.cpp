@@ -43,9 +43,10 @@ TextLayout& TextGraphic::LayoutFor(Font& f, const Rect& pixels, float scale) {
     const Color base = DrawColor().WithAlpha(1.0f);
     const bool same = c.valid && c.text == text && c.font == f.Name() && c.fontSize == fontSize &&
                       c.lineSpacing == lineSpacing && c.outline == outline && c.scale == scale &&
-                      c.alignment == alignment && c.wrap == wordWrap &&
-                      SameMargins(c.margins, margins) && c.rect == pixels && c.color == base &&
-                      c.outlineColor == outlineColor && c.atlasGeneration == f.AtlasGeneration();
+                      c.alignment == alignment && c.wrap == wordWrap && c.bestFit == bestFit &&
+                      c.minFontSize == minFontSize && SameMargins(c.margins, margins) &&
+                      c.rect == pixels && c.color == base && c.outlineColor == outlineColor &&
+                      c.atlasGeneration == f.AtlasGeneration();
     if (same) return c.layout;
     TextSettings settings;
     settings.rect = pixels;
@@ -55,6 +56,8 @@ TextLayout& TextGraphic::LayoutFor(Font& f, const Rect& pixels, float scale) {
     settings.margins = margins;
     settings.outline = outline * scale;
     settings.outlineColor = outlineColor;
+    settings.shrinkToFit = bestFit;
+    settings.minSize = minFontSize * scale;
     const std::vector<TextRun> runs = Runs(scale);
     c.layout = TextLayout::Build(f, runs, settings);
     c.text = text;
@@ -65,6 +68,8 @@ TextLayout& TextGraphic::LayoutFor(Font& f, const Rect& pixels, float scale) {
     c.scale = scale;
     c.alignment = alignment;
     c.wrap = wordWrap;
+    c.bestFit = bestFit;
+    c.minFontSize = minFontSize;
     c.margins = margins;
     c.rect = pixels;
     c.color = base;

@@ -21,7 +21,11 @@ class TextGraphic : public Graphic {
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1.0f;  // multiple of the font's line height
     bool wordWrap = true;
-    std::string font;      // font asset; empty for the game's default font
+    std::string font;  // font asset; empty for the game's default font
+    // Best fit: the text shrinks (down to minFontSize) until its lines fit the
+    // rectangle's height, no word is broken inside and, unwrapped, its width.
+    bool bestFit = false;
+    float minFontSize = 16.0f;
     float outline = 0.0f;  // canvas units
     Color outlineColor = Color::Black();
 
@@ -53,7 +57,8 @@ class TextGraphic : public Graphic {
         std::string font;
         float fontSize = 0, lineSpacing = 0, outline = 0, scale = 0;
         TextAnchor alignment = TextAnchor::UpperLeft;
-        bool wrap = false;
+        bool wrap = false, bestFit = false;
+        float minFontSize = 0;
         TextMargins margins;
         Rect rect;
         Color color, outlineColor;
