@@ -8,9 +8,10 @@ fonts before it do not have.
 
 ASSET_DIR holds Text/*.json and Option/*.txt (scripts/game_texts.py). Each
 --before font is drawn from first at run time, so its characters are left
-out here. The subset keeps the outlines with their hints, the horizontal
-metrics and the licence and naming records; the layout tables go (the game
-draws glyph by glyph, without shaping). Uses fontTools' subsetter (the
+out here. The subset keeps the outlines, the horizontal metrics and the
+licence and naming records. The layout tables go (the game draws glyph by
+glyph, without shaping) and so do the hints: a fifth of the size, and the
+game's text is drawn large on dense phone screens, where they add little. Uses fontTools' subsetter (the
 library behind pyftsubset, Debian's fonttools).
 """
 import argparse
@@ -40,6 +41,7 @@ def main():
 
     options = subset.Options()
     options.layout_features = []
+    options.hinting = False
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]  # names, copyright and licence
     options.notdef_outline = True
     options.recalc_bounds = True
