@@ -45,6 +45,7 @@ washday_web_library(Freetype::Freetype ARCHIVES freetype INCLUDES "${_inc}/freet
 washday_web_library(PkgConfig::BULLET ARCHIVES BulletDynamics BulletCollision LinearMath
   INCLUDES "${_inc}/bullet")
 washday_web_library(PkgConfig::UTF8PROC ARCHIVES utf8proc INCLUDES "${_inc}" DEFINES UTF8PROC_STATIC)
+washday_web_library(PkgConfig::UNIBREAK ARCHIVES unibreak INCLUDES "${_inc}")
 washday_web_library(PkgConfig::STB ARCHIVES stb INCLUDES "${_inc}/stb")
 washday_web_library(PkgConfig::VORBISFILE ARCHIVES vorbisfile vorbis ogg INCLUDES "${_inc}")
 # Header-only.

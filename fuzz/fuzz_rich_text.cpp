@@ -1,4 +1,5 @@
-// Label markup laid out with the game's font: any markup, sizes and outline.
+// Label markup laid out with the game's fonts (DejaVu, the Japanese face
+// behind it): any markup, sizes, outline and line breaks in any script.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -11,9 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::shared_ptr<engine::Font> font = [] {
         engine::Log::LockFilter(engine::LogType::Exception);
-        std::ifstream in(WASHDAY_FONT_FILE, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-        return engine::Font::FromMemory(std::move(bytes), "DejaVuSans-Bold");
+        auto read = [](const char* path) {
+            std::ifstream in(path, std::ios::binary);
+            return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+        };
+        auto font = engine::Font::FromMemory(read(WASHDAY_FONT_FILE), "DejaVuSans-Bold");
+        if (font) font->AddFallback(read(WASHDAY_FALLBACK_FONT_FILE), "NotoSansCJK-Bold");
+        return font;
     }();
     if (!font || size < 4) return 0;
     // The first bytes choose the settings, the rest is the markup.

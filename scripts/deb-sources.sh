@@ -5,7 +5,9 @@
 # defines log().
 
 # Debian source package, version and build step (in scripts/web-deps.sh) of
-# each library (bookworm and its updates).
+# each library (bookworm and its updates; a fourth field names another suite
+# of the same archive to take the source from, for a package whose bookworm
+# source the archive no longer serves).
 PINS=(
   "libsdl2 2.26.5+dfsg-1 build_sdl2"
   "bullet 3.24+dfsg-2 build_bullet"
@@ -14,6 +16,7 @@ PINS=(
   "utf8proc 2.8.0-1 build_utf8proc"
   "openssl 3.0.20-1~deb12u2 build_openssl"
   "libvorbis 1.3.7-1 build_vorbis"
+  "libunibreak 6.1-3 build_unibreak trixie"
 )
 # Sources that another library's build step compiles (libvorbis's takes libogg).
 SOURCES_ONLY=("libogg 1.3.5-3")
@@ -25,13 +28,33 @@ apt_src() {
     -o Dir::State::Lists="$APT/lists" -o Dir::Cache="$APT/cache" "$@"
 }
 
+# The other suites the pins name, once each.
+extra_suites() {
+  local p suite
+  for p in "${PINS[@]}"; do
+    read -r _ _ _ suite <<<"$p"
+    [ -n "$suite" ] && echo "$suite"
+  done | sort -u
+}
+
 prepare_apt() {
-  [ -f "$APT/lists.done" ] && return
+  local extra; extra=$(extra_suites | tr '\n' ' ')
+  local done_mark="$APT/lists${extra:+-${extra// /}}.done"
+  [ -f "$done_mark" ] && return
   mkdir -p "$APT/parts" "$APT/lists/partial" "$APT/cache/archives/partial"
-  local found=0
+  local found=0 codename
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
   for f in /etc/apt/sources.list.d/*.sources; do
     [ -f "$f" ] || continue
     sed -e 's/^Types:.*/Types: deb-src/' "$f" > "$APT/parts/$(basename "$f")"
+    # The archive that serves the release itself serves the other suites too.
+    for suite in $extra; do
+      awk -v codename="$codename" -v suite="$suite" '
+        BEGIN { RS = ""; ORS = "\n\n" }
+        $0 ~ ("Suites:[^\n]*[ ]" codename "([ \n]|$)") {
+          sub(/Types:[^\n]*/, "Types: deb-src"); sub(/Suites:[^\n]*/, "Suites: " suite); print
+        }' "$f" > "$APT/parts/$suite-$(basename "$f")"
+    done
     found=1
   done
   if [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list; then
@@ -41,7 +64,7 @@ prepare_apt() {
   [ "$found" = 1 ] || { log "no apt sources found under /etc/apt"; exit 1; }
   log "reading the Debian source package lists"
   apt_src update -q >/dev/null
-  touch "$APT/lists.done"
+  touch "$done_mark"
 }
 
 # Fetches and unpacks one source package into $SRC/<pkg>; prints the folder.

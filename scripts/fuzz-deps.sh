@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libraries that read the game's untrusted files, SQLite (save.db)
-# and FreeType (fonts), from their Debian source packages (the versions the
+# Builds the libraries that read the game's untrusted files, SQLite (save.db),
+# FreeType (fonts) and libunibreak (the line breaks of any label text), from
+# their Debian source packages (the versions the
 # browser build pins, Debian's patches applied) with the fuzz build's
 # instrumentation: clang, address sanitizer and libFuzzer's coverage. Linked
 # into the "fuzz" preset only (cmake/fuzz.cmake), so libFuzzer sees the paths
@@ -21,7 +22,7 @@ PREFIX="$ROOT/prefix-fuzz"
 SRC="$ROOT/src"
 STAMPS="$ROOT/stamps"
 APT="$ROOT/apt"
-JOBS="${WASHDAY_FUZZ_JOBS:-2}"  # per library; both build at once
+JOBS="${WASHDAY_FUZZ_JOBS:-2}"  # per library; all build at once
 # The flags of the fuzz preset (CMakePresets.json).
 FLAGS="-fsanitize=address,fuzzer-no-link -fno-omit-frame-pointer -O1 -gline-tables-only"
 mkdir -p "$PREFIX/include" "$PREFIX/lib" "$SRC" "$STAMPS"
@@ -71,6 +72,22 @@ build_freetype() {
   cmake --install "$build" >/dev/null
 }
 
+build_unibreak() {
+  local dir build f
+  dir=$(fetch libunibreak "$1")
+  build="$dir/fuzz-build"
+  rm -rf "$build"
+  mkdir -p "$build" "$PREFIX/include/unibreak"
+  for f in "$dir"/src/*.c; do
+    [ "$(basename "$f")" = tests.c ] && continue
+    # shellcheck disable=SC2086
+    clang $FLAGS -fPIC -c "$f" -o "$build/$(basename "$f" .c).o"
+  done
+  rm -f "$PREFIX/lib/libunibreak.a"
+  ar rcs "$PREFIX/lib/libunibreak.a" "$build"/*.o
+  cp "$dir"/src/*.h "$PREFIX/include/unibreak/"
+}
+
 run() {
   local fn="$1" pkg="$2" version
   version=$(pin "$pkg")
@@ -82,13 +99,13 @@ run() {
   log "built $pkg in $((SECONDS - start)) s"
 }
 
-# Sources first, one at a time (apt's lists are shared); then both builds.
-for pkg in sqlite3 freetype; do
+# Sources first, one at a time (apt's lists are shared); then the builds side by side.
+for pkg in sqlite3 freetype libunibreak; do
   version=$(pin "$pkg")
   built "$pkg" "$version" || fetch "$pkg" "$version" >/dev/null
 done
 pids=() names=()
-for step in "build_sqlite sqlite3" "build_freetype freetype"; do
+for step in "build_sqlite sqlite3" "build_freetype freetype" "build_unibreak libunibreak"; do
   read -r fn pkg <<<"$step"
   run "$fn" "$pkg" &
   pids+=($!) names+=("$pkg")

@@ -31,7 +31,7 @@ if [ ${#need[@]} -gt 0 ]; then
   $SUDO apt-get update -q && $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"
 fi
 
-# SQLite and FreeType are built instrumented (scripts/fuzz-deps.sh); the Ogg
+# SQLite, FreeType and libunibreak are built instrumented (scripts/fuzz-deps.sh); the Ogg
 # Vorbis decoder's sources (the versions the browser build pins) are compiled
 # into the fuzz build itself, so coverage reaches inside both.
 scripts/fuzz-deps.sh

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links, once, into a cache folder:
-# SDL2, Bullet, SQLite, FreeType, utf8proc, OpenSSL's libcrypto and the Ogg
+# SDL2, Bullet, SQLite, FreeType, utf8proc, libunibreak, OpenSSL's libcrypto and the Ogg
 # Vorbis decoder (libogg, libvorbis, libvorbisfile) from their
 # Debian source packages (the versions pinned below, Debian's patches applied),
 # compiled to WebAssembly with emscripten; the header-only libraries (glm,
@@ -102,6 +102,21 @@ build_utf8proc() {
   cp "$dir/utf8proc.h" "$PREFIX/include/"
 }
 
+# The line-break rules (UAX #14) of text layout: its C files, no configure step.
+build_unibreak() {
+  local dir; dir=$(fetch libunibreak "$1")
+  local objs=() f
+  mkdir -p "$dir/$BUILD"
+  for f in "$dir"/src/*.c; do
+    [ "$(basename "$f")" = tests.c ] && continue
+    emcc $FLAGS -c "$f" -o "$dir/$BUILD/$(basename "$f" .c).o"
+    objs+=("$dir/$BUILD/$(basename "$f" .c).o")
+  done
+  rm -f "$PREFIX/lib/libunibreak.a"
+  emar rcs "$PREFIX/lib/libunibreak.a" "${objs[@]}"
+  cp "$dir"/src/*.h "$PREFIX/include/"
+}
+
 build_openssl() {
   local dir; dir=$(fetch openssl "$1")
   # libcrypto only, portable C (no assembly), no threads, no sockets: the game
@@ -185,7 +200,7 @@ for pin in "${SOURCES_ONLY[@]}"; do
 done
 pids=() names=()
 for pin in "${PINS[@]}"; do
-  read -r pkg version step <<<"$pin"
+  read -r pkg version step _ <<<"$pin"
   run "$step" "$pkg" "$version" &
   pids+=($!) names+=("$pkg")
 done

@@ -28,8 +28,8 @@ fs::path& RootRef() {
     static fs::path root = DefaultRoot();
     return root;
 }
-constexpr const char* kExtensions[] = {"",     ".csv", ".txt", ".json", ".png",
-                                       ".wav", ".ogg", ".ttf", ".obj",  ".bin"};
+constexpr const char* kExtensions[] = {"",     ".csv", ".txt", ".json", ".png", ".wav",
+                                       ".ogg", ".ttf", ".otf", ".obj",  ".bin"};
 }  // namespace
 
 void Assets::SetRoot(fs::path root) {

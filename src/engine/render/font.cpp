@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,7 +26,7 @@ constexpr int MAX_PIXEL_SIZE = 512;
 FT_Library Lib(void* p) {
     return static_cast<FT_Library>(p);
 }
-FT_Face Face(void* p) {
+FT_Face FtFace(void* p) {
     return static_cast<FT_Face>(p);
 }
 FT_Stroker Stroker(void* p) {
@@ -83,35 +84,53 @@ std::u32string DecodeUtf8(std::string_view s) {
 
 Font::~Font() {
     if (stroker_) FT_Stroker_Done(Stroker(stroker_));
-    if (face_) FT_Done_Face(Face(face_));
+    for (Face& f : faces_)
+        if (f.face) FT_Done_Face(FtFace(f.face));
     if (library_) FT_Done_FreeType(Lib(library_));
+}
+
+bool Font::OpenFace(std::vector<uint8_t> bytes, std::string name) {
+    Face f{std::move(name), std::move(bytes)};
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(Lib(library_), f.bytes.data(), static_cast<FT_Long>(f.bytes.size()), 0,
+                           &face) != 0) {
+        Log::Error("Font could not be read: " + f.name);
+        return false;
+    }
+    f.face = face;
+    // The buffer moves with the vector's storage, so the face's pointer into it holds.
+    faces_.push_back(std::move(f));
+    return true;
 }
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, std::string name) {
     std::shared_ptr<Font> font(new Font());
-    font->name_ = std::move(name);
-    font->bytes_ = std::move(bytes);
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
         Log::Error("FreeType could not start");
         return nullptr;
     }
     font->library_ = lib;
-    FT_Face face = nullptr;
-    if (FT_New_Memory_Face(lib, font->bytes_.data(), static_cast<FT_Long>(font->bytes_.size()), 0,
-                           &face) != 0) {
-        Log::Error("Font could not be read: " + font->name_);
-        return nullptr;
-    }
-    font->face_ = face;
+    if (!font->OpenFace(std::move(bytes), name)) return nullptr;
     FT_Stroker stroker = nullptr;
     if (FT_Stroker_New(lib, &stroker) == 0) font->stroker_ = stroker;
     font->atlas_ = std::make_shared<Texture2D>(ATLAS_START, ATLAS_START);
-    font->atlas_->name = font->name_ + " Atlas";
+    font->atlas_->name = name + " Atlas";
     font->atlas_->filterMode = FilterMode::Bilinear;
     // A white texel for solid quads drawn with the same texture as text.
     font->atlas_->EditImage({0, 0, 1, 1}).At(0, 0) = {255, 255, 255, 255};
     return font;
+}
+
+bool Font::AddFallback(std::vector<uint8_t> bytes, std::string name) {
+    return OpenFace(std::move(bytes), std::move(name));
+}
+
+const std::vector<std::string>& Font::FallbackFonts() {
+    // Japanese: the characters of the game's texts, cut from Noto Sans CJK JP
+    // Bold at build time (scripts/font_subset.py).
+    static const std::vector<std::string> fonts{"Fonts/NotoSansCJKjp-Bold"};
+    return fonts;
 }
 
 namespace {
@@ -128,14 +147,35 @@ constexpr const char* SYSTEM_FONTS[] = {
     "/system/fonts/Roboto-Regular.ttf",
 };
 
+std::string FileName(std::string_view path) {
+    const size_t slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// Adds the game's fallback faces (but the font itself) behind a font. One that
+// can't be read is reported once; its characters then show as boxes.
+void AddGameFallbacks(Font& font, std::string_view assetPath) {
+    static std::vector<std::string> reported;
+    for (const std::string& path : Font::FallbackFonts()) {
+        if (path == assetPath) continue;
+        auto bytes = Assets::LoadBytes(path);
+        if (bytes && font.AddFallback(std::move(*bytes), FileName(path))) continue;
+        if (std::find(reported.begin(), reported.end(), path) != reported.end()) continue;
+        reported.push_back(path);
+        Log::Error("Fallback font " + path + " can't be used; characters only it has stay boxes");
+    }
+}
+
 std::shared_ptr<Font> SystemFont() {
     static const std::shared_ptr<Font> font = []() -> std::shared_ptr<Font> {
         for (const char* path : SYSTEM_FONTS) {
             std::ifstream in(path, std::ios::binary);
             if (!in) continue;
             std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-            const std::string name = std::filesystem::path(path).filename().string();
-            if (auto f = Font::FromMemory(std::move(bytes), name)) return f;
+            if (auto f = Font::FromMemory(std::move(bytes), FileName(path))) {
+                AddGameFallbacks(*f, "");
+                return f;
+            }
         }
         return nullptr;
     }();
@@ -152,11 +192,11 @@ std::shared_ptr<Font> Font::Load(std::string_view assetPath) {
     if (it != cache.end())
         if (auto f = it->second.lock()) return f;
     std::string n(assetPath);
-    auto slash = n.find_last_of('/');
     std::shared_ptr<Font> font;
     if (auto bytes = Assets::LoadBytes(assetPath))
-        font = FromMemory(std::move(*bytes), slash == std::string::npos ? n : n.substr(slash + 1));
+        font = FromMemory(std::move(*bytes), FileName(n));
     if (font) {
+        AddGameFallbacks(*font, n);
         cache[n] = font;
         return font;
     }
@@ -173,15 +213,26 @@ std::shared_ptr<Font> Font::Default() {
     return font;
 }
 
-bool Font::SetSize(int pixelSize) {
-    if (pixelSize == currentSize_) return true;
-    if (FT_Set_Pixel_Sizes(Face(face_), 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
-    currentSize_ = pixelSize;
+bool Font::SetSize(Face& f, int pixelSize) {
+    if (pixelSize == f.currentSize) return true;
+    if (FT_Set_Pixel_Sizes(FtFace(f.face), 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+    f.currentSize = pixelSize;
     return true;
 }
 
+int Font::FaceIndex(char32_t cp) const {
+    for (size_t i = 0; i < faces_.size(); ++i)
+        if (FT_Get_Char_Index(FtFace(faces_[i].face), cp) != 0) return static_cast<int>(i);
+    return -1;
+}
+
 bool Font::HasCharacter(char32_t cp) const {
-    return FT_Get_Char_Index(Face(face_), cp) != 0;
+    return FaceIndex(cp) >= 0;
+}
+
+std::string Font::FaceFor(char32_t cp) const {
+    const int i = FaceIndex(cp);
+    return i < 0 ? std::string() : faces_[i].name;
 }
 
 Font::Metrics Font::GetMetrics(int pixelSize) {
@@ -189,8 +240,8 @@ Font::Metrics Font::GetMetrics(int pixelSize) {
     auto it = metrics_.find(pixelSize);
     if (it != metrics_.end()) return it->second;
     Metrics m;
-    if (SetSize(pixelSize)) {
-        const FT_Size_Metrics& sm = Face(face_)->size->metrics;
+    if (SetSize(faces_.front(), pixelSize)) {
+        const FT_Size_Metrics& sm = FtFace(faces_.front().face)->size->metrics;
         m.ascender = sm.ascender / 64.0f;
         m.descender = sm.descender / 64.0f;
         m.lineHeight = sm.height / 64.0f;
@@ -200,8 +251,11 @@ Font::Metrics Font::GetMetrics(int pixelSize) {
 }
 
 float Font::Kerning(char32_t left, char32_t right, int pixelSize) {
-    FT_Face face = Face(face_);
-    if (!FT_HAS_KERNING(face) || !SetSize(std::clamp(pixelSize, 1, MAX_PIXEL_SIZE))) return 0;
+    const int i = FaceIndex(left);
+    if (i < 0 || FaceIndex(right) != i) return 0;
+    FT_Face face = FtFace(faces_[i].face);
+    if (!FT_HAS_KERNING(face) || !SetSize(faces_[i], std::clamp(pixelSize, 1, MAX_PIXEL_SIZE)))
+        return 0;
     FT_Vector k{};
     FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
                    FT_KERNING_DEFAULT, &k);
@@ -249,14 +303,27 @@ bool Font::Reserve(int w, int h, int& x, int& y) {
 }
 
 const Font::Glyph* Font::GetGlyph(char32_t cp, int pixelSize, int outline) {
-    if (pixelSize <= 0 || !face_) return nullptr;
+    if (pixelSize <= 0 || faces_.empty()) return nullptr;
     pixelSize = std::min(pixelSize, MAX_PIXEL_SIZE);
     outline = std::clamp(outline, 0, 64);
     uint64_t key = Key(cp, pixelSize, outline);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return &it->second;
-    if (!SetSize(pixelSize)) return nullptr;
-    FT_Face face = Face(face_);
+    int index = FaceIndex(cp);
+    if (index < 0) {
+        index = 0;  // its replacement glyph
+        if (cp >= 0x20 &&
+            std::find(warnedMissing_.begin(), warnedMissing_.end(), cp) == warnedMissing_.end()) {
+            warnedMissing_.push_back(cp);
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+            Log::Warning(std::string("No font has the character ") + code + " (" + Name() +
+                         " and its fallbacks)");
+        }
+    }
+    Face& f = faces_[index];
+    if (!SetSize(f, pixelSize)) return nullptr;
+    FT_Face face = FtFace(f.face);
     if (FT_Load_Char(face, cp, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return nullptr;
 
     Glyph g;
@@ -279,7 +346,7 @@ const Font::Glyph* Font::GetGlyph(char32_t cp, int pixelSize, int outline) {
         int x = 0, y = 0;
         if (!Reserve(w, h, x, y)) {
             FT_Done_Glyph(glyph);
-            Log::Warning("Glyph too large for the atlas of " + name_);
+            Log::Warning("Glyph too large for the atlas of " + Name());
             return nullptr;
         }
         Image& img = atlas_->EditImage({x, y, w, h});

@@ -1,8 +1,14 @@
 #pragma once
-// A TrueType font rasterised through FreeType into a shared glyph atlas
-// (an RGBA texture: white with the glyph's coverage in alpha, so any colour
-// tints it). Glyphs are rendered at the integer pixel size asked for, plain
-// or with an outline of a given pixel width, and cached.
+// A TrueType/OpenType font rasterised through FreeType into a shared glyph
+// atlas (an RGBA texture: white with the glyph's coverage in alpha, so any
+// colour tints it). Glyphs are rendered at the integer pixel size asked for,
+// plain or with an outline of a given pixel width, and cached.
+//
+// A font may carry fallback faces: each character is drawn from the first face
+// that has it (the game's Latin font, then its Japanese one), into the same
+// atlas, so a line of mixed scripts is still one texture. Lines keep the
+// first face's metrics (ascender, descender, line height) whichever face
+// draws a glyph, so mixed lines share one baseline and one height.
 #include <cstdint>
 #include <filesystem>
 #include <glm/vec2.hpp>
@@ -35,22 +41,36 @@ class Font {
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // From the asset store ("Fonts/DejaVuSans-Bold"), cached by path. A missing
-    // or unreadable asset is reported once and remembered, and a font the
-    // system ships (DejaVu, Liberation, FreeFont, Noto) is used instead; null
-    // only when there is none either.
+    // From the asset store ("Fonts/DejaVuSans-Bold"), cached by path, with the
+    // game's fallback faces (FALLBACK_FONTS) added. A missing or unreadable
+    // asset is reported once and remembered, and a font the system ships
+    // (DejaVu, Liberation, FreeFont, Noto) is used instead; null only when
+    // there is none either. A missing fallback is reported once.
     static std::shared_ptr<Font> Load(std::string_view assetPath);
+    // One face, no fallbacks.
     static std::shared_ptr<Font> FromMemory(std::vector<uint8_t> bytes, std::string name);
-    // The game's font ("Fonts/DejaVuSans-Bold").
+    // The game's font ("Fonts/DejaVuSans-Bold" with its fallbacks).
     static std::shared_ptr<Font> Default();
+    // The asset paths of the faces added behind every loaded font, in order.
+    static const std::vector<std::string>& FallbackFonts();
 
-    const std::string& Name() const { return name_; }
-    // Null when the size is not positive or FreeType fails; a missing character
-    // gives the font's replacement glyph.
+    // Adds a face drawn from for the characters the faces before it lack.
+    // False (and nothing added) when the bytes are no font.
+    bool AddFallback(std::vector<uint8_t> bytes, std::string name);
+
+    // The first face's name.
+    const std::string& Name() const { return faces_.front().name; }
+    // Null when the size is not positive or FreeType fails. A character no face
+    // has gives the first face's replacement glyph, and a warning once.
     const Glyph* GetGlyph(char32_t codepoint, int pixelSize, int outline = 0);
+    // Between two characters drawn from the same face; 0 across faces.
     float Kerning(char32_t left, char32_t right, int pixelSize);
+    // The first face's, for every line.
     Metrics GetMetrics(int pixelSize);
+    // Whether any face has the character.
     bool HasCharacter(char32_t codepoint) const;
+    // The name of the face that draws the character; empty when none has it.
+    std::string FaceFor(char32_t codepoint) const;
 
     // Width of the widest line and the height of all lines of plain text.
     glm::vec2 Measure(std::string_view utf8, float pixelSize);
@@ -60,16 +80,24 @@ class Font {
     uint64_t AtlasGeneration() const { return atlasGeneration_; }
 
   private:
+    struct Face {
+        std::string name;
+        std::vector<uint8_t> bytes;  // FreeType reads the font from here
+        void* face = nullptr;        // FT_Face
+        int currentSize = 0;
+    };
+
     Font() = default;
-    bool SetSize(int pixelSize);
+    bool OpenFace(std::vector<uint8_t> bytes, std::string name);
+    // The index of the first face that has the character, -1 when none.
+    int FaceIndex(char32_t codepoint) const;
+    bool SetSize(Face& face, int pixelSize);
     bool Reserve(int w, int h, int& x, int& y);
 
-    std::string name_;
-    std::vector<uint8_t> bytes_;
+    std::vector<Face> faces_;  // never empty once made
     void* library_ = nullptr;  // FT_Library
-    void* face_ = nullptr;     // FT_Face
     void* stroker_ = nullptr;  // FT_Stroker
-    int currentSize_ = 0;
+    std::vector<char32_t> warnedMissing_;
     std::shared_ptr<Texture2D> atlas_;
     uint64_t atlasGeneration_ = 1;
     // Shelf packing.

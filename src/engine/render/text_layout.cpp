@@ -1,10 +1,13 @@
 #include "engine/render/text_layout.h"
 
+#include <linebreak.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/assets/language.h"
 #include "engine/render/font.h"
 
 namespace engine {
@@ -12,8 +15,9 @@ namespace engine {
 namespace {
 struct Char {
     char32_t cp;
-    float size;
+    float size;  // pixels, as laid out (the run's, scaled)
     Color color;
+    float runSize;
 };
 
 struct Line {
@@ -39,66 +43,95 @@ bool IsSpace(char32_t c) {
     return c == ' ' || c == '\t' || c == 0x3000;
 }
 
-std::vector<Line> BreakLines(Font& font, const std::vector<Char>& chars, float maxWidth,
-                             bool wrap) {
+// Small kana and the prolonged sound mark (line-break class CJ): Japanese
+// lines never start with them (strict line breaking). Line-break libraries
+// may treat them as ideographs, which may start a line; here they may not.
+bool IsConditionalJapaneseStarter(char32_t c) {
+    // Small hiragana and katakana, the prolonged sound mark (U+30FC).
+    static constexpr char32_t SMALL_KANA[] = {
+        0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087,
+        0x308E, 0x3095, 0x3096, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3,
+        0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6, 0x30FC};
+    return std::binary_search(std::begin(SMALL_KANA), std::end(SMALL_KANA), c) ||
+           (c >= 0x31F0 && c <= 0x31FF) ||  // katakana phonetic extensions
+           (c >= 0xFF67 && c <= 0xFF70);    // half-width small katakana and long mark
+}
+
+// Where a line may end: after chars[i] when breaks[i] is true. Unicode's line
+// breaking rules (UAX #14, libunibreak): between words after their spaces,
+// after hyphens, between Japanese characters except before closing
+// punctuation and small kana, never inside a Latin word.
+std::vector<bool> BreakOpportunities(const std::vector<Char>& chars, const std::string& language) {
+    static const bool ready = [] {
+        init_linebreak();
+        return true;
+    }();
+    (void)ready;
+    std::vector<utf32_t> text(chars.size());
+    for (size_t i = 0; i < chars.size(); ++i) text[i] = chars[i].cp;
+    std::vector<char> brks(chars.size());
+    if (!chars.empty())
+        set_linebreaks_utf32(text.data(), text.size(), language.c_str(), brks.data());
+    std::vector<bool> out(chars.size());
+    for (size_t i = 0; i + 1 < chars.size(); ++i)
+        out[i] = brks[i] == LINEBREAK_ALLOWBREAK && !IsConditionalJapaneseStarter(chars[i + 1].cp);
+    return out;
+}
+
+float Width(Font& font, const std::vector<Char>& chars, size_t begin, size_t end) {
+    float x = 0;
+    for (size_t k = begin; k < end; ++k)
+        x += Advance(font, chars[k], k > begin ? &chars[k - 1] : nullptr);
+    return x;
+}
+
+// Greedy: each line takes as much as fits and ends at the last break
+// opportunity. A word wider than a whole line is broken where it overflows
+// (and `splitWord` says so). Spaces at a line's end hang: they may pass the
+// edge and do not count towards its width.
+std::vector<Line> BreakLines(Font& font, const std::vector<Char>& chars,
+                             const std::vector<bool>& breaks, float maxWidth, bool wrap,
+                             bool& splitWord) {
     std::vector<Line> lines;
     Line cur{0, 0};
     float x = 0;
-    size_t lastBreak = std::string::npos;  // index of a space where the line may break
-    float widthAtBreak = 0;
+    size_t lastBreak = std::string::npos;  // the line may end after this char
     for (size_t i = 0; i < chars.size(); ++i) {
         const Char& c = chars[i];
         if (c.cp == '\n') {
             cur.end = i;
-            cur.width = x;
             lines.push_back(cur);
             cur = {i + 1, i + 1};
             x = 0;
             lastBreak = std::string::npos;
             continue;
         }
-        const Char* prev = i > cur.begin ? &chars[i - 1] : nullptr;
-        float adv = Advance(font, c, prev);
-        if (wrap && maxWidth > 0 && x + adv > maxWidth && !IsSpace(c.cp) && i > cur.begin) {
-            if (lastBreak != std::string::npos && lastBreak > cur.begin) {
-                cur.end = lastBreak;
-                cur.width = widthAtBreak;
+        float adv = Advance(font, c, i > cur.begin ? &chars[i - 1] : nullptr);
+        while (wrap && maxWidth > 0 && x + adv > maxWidth && !IsSpace(c.cp) && i > cur.begin) {
+            if (lastBreak != std::string::npos) {
+                cur.end = lastBreak + 1;
                 lines.push_back(cur);
                 cur = {lastBreak + 1, lastBreak + 1};
-                // Measure again what moved to the new line.
-                x = 0;
-                for (size_t k = cur.begin; k < i; ++k)
-                    x += Advance(font, chars[k], k > cur.begin ? &chars[k - 1] : nullptr);
-                adv = Advance(font, c, i > cur.begin ? &chars[i - 1] : nullptr);
+                x = Width(font, chars, cur.begin, i);  // what moved to the new line
             } else {
-                // One long word: break inside it.
                 cur.end = i;
-                cur.width = x;
                 lines.push_back(cur);
                 cur = {i, i};
                 x = 0;
-                adv = Advance(font, c, nullptr);
+                splitWord = true;
             }
+            adv = Advance(font, c, i > cur.begin ? &chars[i - 1] : nullptr);
             lastBreak = std::string::npos;
         }
-        if (IsSpace(c.cp)) {
-            lastBreak = i;
-            widthAtBreak = x;
-        }
+        if (breaks[i]) lastBreak = i;
         x += adv;
     }
     cur.end = chars.size();
-    cur.width = x;
     lines.push_back(cur);
-    // Trailing spaces do not count towards a line's width for alignment.
     for (Line& l : lines) {
         size_t e = l.end;
-        float w = l.width;
-        while (e > l.begin && IsSpace(chars[e - 1].cp)) {
-            w -= Advance(font, chars[e - 1], e - 1 > l.begin ? &chars[e - 2] : nullptr);
-            --e;
-        }
-        l.width = std::max(0.0f, w);
+        while (e > l.begin && IsSpace(chars[e - 1].cp)) --e;
+        l.width = Width(font, chars, l.begin, e);
     }
     return lines;
 }
@@ -148,14 +181,19 @@ TextLayout TextLayout::Build(Font& font, std::span<const TextRun> runs,
     float baseSize = runs.empty() ? 32.0f : runs.front().size;
 
     std::vector<Char> chars;
+    for (const TextRun& run : runs)
+        for (char32_t c : DecodeUtf8(run.text))
+            if (c != '\r') chars.push_back({c == '\t' ? U' ' : c, run.size, run.color, run.size});
+    // Over all runs at once: a word in two colours is still one word.
+    const std::vector<bool> breaks = BreakOpportunities(
+        chars, settings.language.empty() ? Language::Current() : settings.language);
     std::vector<Line> lines;
     float scale = 1.0f;
+    bool splitWord = false;
     for (int attempt = 0; attempt < 24; ++attempt) {
-        chars.clear();
-        for (const TextRun& run : runs)
-            for (char32_t c : DecodeUtf8(run.text))
-                if (c != '\r') chars.push_back({c, run.size * scale, run.color});
-        lines = BreakLines(font, chars, innerW, settings.wrap);
+        for (Char& c : chars) c.size = c.runSize * scale;
+        splitWord = false;
+        lines = BreakLines(font, chars, breaks, innerW, settings.wrap, splitWord);
         Measure(font, chars, lines, baseSize * scale, settings.lineSpacing);
         if (!settings.shrinkToFit) break;
         float w = 0, h = 0;
@@ -163,14 +201,15 @@ TextLayout TextLayout::Build(Font& font, std::span<const TextRun> runs,
             w = std::max(w, l.width);
             h += l.height;
         }
-        bool fits = h <= innerH + 0.5f && (settings.wrap || w <= innerW + 0.5f);
         // Wrapped text also must not break inside words to count as fitting.
+        bool fits = h <= innerH + 0.5f && (settings.wrap ? !splitWord : w <= innerW + 0.5f);
         if (fits) break;
         float minScale = baseSize > 0 ? settings.minSize / baseSize : 1.0f;
         if (scale <= minScale) break;
         scale = std::max(minScale, scale * 0.92f);
     }
     out.scale = scale;
+    out.splitWord = splitWord;
 
     float total = 0, widest = 0;
     for (const Line& l : lines) {
@@ -247,6 +286,7 @@ TextLayout TextLayout::Build(Font& font, std::span<const TextRun> runs,
     for (const Placed& p : fills)
         if (p.generation == generation) out.glyphs.push_back(p.quad);
     out.lineCount = static_cast<int>(lines.size());
+    for (size_t i = 1; i < lines.size(); ++i) out.lineStarts.push_back(lines[i].begin);
     out.bounds = lines.empty() ? Rect{left, top, 0, 0}
                                : Rect{minX, topY - total, std::max(0.0f, maxX - minX), total};
     out.atlasGeneration = generation;

@@ -1,8 +1,9 @@
 #pragma once
-// Lays text out in a rectangle: runs of (text, pixel size, colour), word
-// wrapping, alignment, line spacing, margins, an optional outline and
-// shrinking to fit. The result is glyph quads in screen pixels
-// (bottom-left origin) with uvs in the font's atlas.
+// Lays text out in a rectangle: runs of (text, pixel size, colour), line
+// breaking by Unicode's rules (libunibreak: at spaces and after hyphens, and
+// between Japanese characters where their rules allow), alignment, line
+// spacing, margins, an optional outline and shrinking to fit. The result is glyph quads in screen
+// pixels (bottom-left origin) with uvs in the font's atlas.
 #include <glm/vec2.hpp>
 #include <memory>
 #include <span>
@@ -49,8 +50,13 @@ struct TextSettings {
     TextMargins margins;
     float outline = 0;  // pixels; drawn under the glyphs
     Color outlineColor = Color::Black();
-    bool shrinkToFit = false;  // scale down (to minSize at most) until it fits
+    // Scale down (to minSize at most) until the lines fit the height, no word
+    // is broken inside and (without wrapping) the lines fit the width.
+    bool shrinkToFit = false;
     float minSize = 8;
+    // Line-break rules of this language ("ja", "es", ...); empty for the
+    // player's language (Language::Current()).
+    std::string language;
 };
 
 struct LaidGlyph {
@@ -69,7 +75,14 @@ class TextLayout {
     std::vector<LaidGlyph> glyphs;  // outline quads first, then the glyphs
     Rect bounds;                    // area the lines take
     int lineCount = 0;
+    // Where each line but the first starts: an index into the characters of
+    // the runs' texts put together, carriage returns left out (after a '\n',
+    // the character after it).
+    std::vector<size_t> lineStarts;
     float scale = 1;  // applied by shrinking to fit
+    // A word wider than the whole line had to be broken inside it (shrinking
+    // to fit avoids that where the minimum size allows).
+    bool splitWord = false;
     std::shared_ptr<Texture2D> atlas;
     uint64_t atlasGeneration = 0;
 };

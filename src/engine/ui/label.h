@@ -26,7 +26,8 @@ class TextGraphic : public Graphic {
     Color outlineColor = Color::Black();
     // Best fit: a text too large for the rectangle is drawn smaller, down to
     // `minFontSize` (canvas units), until it fits; a wrapping label first
-    // wraps, then shrinks. Texts that fit keep `fontSize`.
+    // wraps, then shrinks, and a word broken inside counts as not fitting.
+    // Texts that fit keep `fontSize`.
     bool shrinkToFit = false;
     float minFontSize = 20.0f;
 

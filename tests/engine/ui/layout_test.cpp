@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/font.h"
+#include "engine/ui/label.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/safe_area_fitter.h"
 #include "support/case_name.h"
@@ -229,6 +231,45 @@ TEST_F(LayoutGroupTest, ScaledWidthsWhenAsked) {
     items[0]->transform().localScale = {0.5f, 1, 1};
     Step();
     EXPECT_FLOAT_EQ(LeftOf(1), 20 + 50 + 10);
+}
+
+}  // namespace
+
+namespace {
+
+class LabelFitTest : public UiTest {
+  protected:
+    GameFontForTests font;
+};
+
+// A word wider than its label: broken inside without shrink-to-fit, shrunk onto
+// one line with it (measured as the label lays itself out).
+TEST_F(LabelFitTest, ShrinkToFitShrinksAWordWiderThanTheLabelInsteadOfBreakingIt) {
+    engine::Canvas* canvas = MakeCanvas();
+    engine::RectTransform* box = Box(canvas, "label", 100, 1000, 300, 400);
+    auto* label = box->gameObject().AddComponent<engine::Label>();
+    ASSERT_TRUE(label->GetFont());
+    label->text = "Electrodomésticos";
+    label->fontSize = 60;
+    const float oneLine = label->GetFont()->GetMetrics(60).lineHeight;
+    const float broken = label->PreferredHeight(300);
+    EXPECT_GT(broken, 1.5f * oneLine);
+
+    label->shrinkToFit = true;
+    const float fitted = label->PreferredHeight(300);
+    EXPECT_LT(fitted, oneLine * 0.8f);
+    EXPECT_GT(fitted,
+              label->GetFont()->GetMetrics(static_cast<int>(label->minFontSize)).lineHeight);
+    label->shrinkToFit = false;
+    EXPECT_FLOAT_EQ(label->PreferredHeight(300), broken);
+
+    // Words that fit keep their size, on as many lines as they need.
+    label->shrinkToFit = true;
+    label->text = "Ropa limpia y seca";
+    const float fits = label->PreferredHeight(300);
+    label->shrinkToFit = false;
+    EXPECT_FLOAT_EQ(fits, label->PreferredHeight(300));
+    EXPECT_GT(fits, 1.5f * oneLine);
 }
 
 }  // namespace
