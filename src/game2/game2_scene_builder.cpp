@@ -229,11 +229,18 @@ DetergentMixBar* BuildMixBar(engine::GameObject* gameRoot) {
         Rect(&barArea->gameObject(), "Fills", {0.5f, 0.5f}, {0, 0}, {1347, 56});
     auto* fillRow = Row(&fills->gameObject(), 0, engine::TextAnchor::MiddleLeft);
     fillRow->childScaleWidth = true;
+    // Over the fills: each segment's symbol, placed by the bar at its middle.
+    engine::RectTransform* symbols =
+        Rect(&barArea->gameObject(), "Symbols", {0.5f, 0.5f}, {0, 0}, {1347, 96});
     auto* mixBar = barArea->gameObject().AddComponent<DetergentMixBar>();
     mixBar->layoutGroup = fillRow;
-    for (int i = 0; i < 3; ++i)
-        mixBar->detergentItemList.push_back(
-            BarSlot(&targets->gameObject(), &fills->gameObject(), i));
+    for (int i = 0; i < 3; ++i) {
+        DetergentItem item = BarSlot(&targets->gameObject(), &fills->gameObject(), i);
+        item.SymbolImage = Image(&symbols->gameObject(), "Symbol" + std::to_string(i), "",
+                                 {0.0f, 0.5f}, {0, 0}, {104, 104});
+        item.SymbolImage->gameObject().SetActive(false);
+        mixBar->detergentItemList.push_back(item);
+    }
 
     return mixBar;
 }
