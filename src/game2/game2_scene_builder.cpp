@@ -54,8 +54,9 @@ DetergentItem BarSlot(engine::GameObject* targets, engine::GameObject* fills, in
     item.RateRangeImage->rectTransform()->anchorMin = {0, 0};
     item.RateRangeImage->rectTransform()->anchorMax = {1, 1};
     item.RateRangeImage->rectTransform()->sizeDelta = {0, 0};
+    // The bottle icon stands on the bar's frame, clear of the segment's symbol.
     item.IconImage = Image(&item.Root->gameObject(), "Icon", "Textures/Detergent/icon_0",
-                           {0.5f, 1.0f}, {0, 70}, {120, 120});
+                           {0.5f, 1.0f}, {0, 118}, {120, 120});
     item.BarRoot = Rect(fills, "Fill" + std::to_string(i), {0.0f, 0.5f}, {0, 0}, {1347, 56});
     item.BarRoot->pivot = {0.0f, 0.5f};
     item.BarRoot->transform().localScale = {0.0f, 1.0f, 1.0f};

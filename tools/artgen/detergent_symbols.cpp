@@ -35,7 +35,7 @@ Shape Leaf(glm::vec2 c, float s) {
 }
 
 Shape FiveStar(glm::vec2 c, float s) {
-    return Offset(Star(c + glm::vec2(0, s * 0.04f), s * 0.47f, s * 0.2f, 5), s * 0.03f);
+    return Offset(Star(c + glm::vec2(0, s * 0.04f), s * 0.5f, s * 0.18f, 5), s * 0.025f);
 }
 
 Shape Moon(glm::vec2 c, float s) {
@@ -70,7 +70,7 @@ void DrawDetergentSymbol(Canvas& c, int kind, glm::vec2 centre, float size) {
     Shadow(c, rim, Hex("#00000050"), {0, size * 0.04f}, size * 0.05f);
     Fill(c, rim, Palette::OUTLINE);
     const Bounds b = symbol.bounds;
-    Fill(c, symbol, Linear({0, b.min.y}, {0, b.max.y}, Color(1.0f), Hex("#e6ecf7")));
+    Fill(c, symbol, Linear({0, b.min.y}, {0, b.max.y}, Color(1.0f), Hex("#f1f5fb")));
 }
 
 }  // namespace artgen
