@@ -6,6 +6,7 @@
 #include "core/records/master_stage_data.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "game2/detergent_symbol_layout.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ const Kind KINDS[] = {
 };
 static_assert(std::size(KINDS) == MasterGame2StageData::KIND_COUNT,
               "the stage tables name as many kinds as the catalogue has");
+static_assert(std::size(KINDS) == detergent_symbol::KIND_COUNT,
+              "every kind poured has a symbol of its own");
 
 }  // namespace
 
@@ -39,6 +42,8 @@ std::vector<DetergentInfo> DetergentCatalogue() {
         info.BarColor = k.bar;
         info.LiquidColor = k.liquid;
         if (type > 0) {
+            info.Symbol =
+                engine::Texture2D::Load("Textures/Detergent/symbol_" + std::to_string(type));
             auto body =
                 std::make_shared<engine::Material>("Standard", "bottle_" + std::to_string(type));
             body->SetMainTexture(

@@ -6,6 +6,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
+#include "game2/detergent_symbol_layout.h"
 #include "game2/game2_data_manager.h"
 
 namespace {
@@ -22,6 +23,9 @@ void DetergentMixBar::Setup(int num, int type1, int type2, int type3) {
     for (int i = 0; i < static_cast<int>(detergentItemList.size()); ++i) {
         SetActive(detergentItemList[i].Root, i < detergentNum);
         SetActive(detergentItemList[i].BarRoot, i < detergentNum);
+        // Shown once its segment's width is known (SetTargetRate).
+        if (engine::UIImage* symbol = detergentItemList[i].SymbolImage)
+            symbol->gameObject().SetActive(false);
     }
 }
 
@@ -36,6 +40,7 @@ void DetergentMixBar::SetItem(int index, int type) {
     const DetergentInfo& info = data->GetDetergentInfo(type);
     if (item.IconImage) item.IconImage->SetTexture(info.Icon);
     if (item.ButtonIconImage) item.ButtonIconImage->SetTexture(info.Icon);
+    if (item.SymbolImage) item.SymbolImage->SetTexture(info.Symbol);
     if (item.RateRangeImage) item.RateRangeImage->color = info.BarColor;
     if (item.BarImage) item.BarImage->color = info.BarColor;
 }
@@ -52,9 +57,27 @@ void DetergentMixBar::SetTargetRate(float detergent1, float detergent2, float de
         widths[1] = detergentNum == 2 ? BAR_WIDTH - widths[0]
                                       : static_cast<int>(std::floor(detergent2 * BAR_WIDTH));
     if (detergentNum >= 3) widths[2] = BAR_WIDTH - widths[0] - widths[1];
-    for (int i = 0; i < detergentNum && i < static_cast<int>(detergentItemList.size()); ++i)
-        if (engine::RectTransform* root = detergentItemList[i].Root)
-            root->sizeDelta.x = static_cast<float>(widths[i]);
+    float left = 0;  // from the bar's left end
+    for (int i = 0; i < detergentNum && i < static_cast<int>(detergentItemList.size()); ++i) {
+        const DetergentItem& item = detergentItemList[i];
+        if (item.Root) item.Root->sizeDelta.x = static_cast<float>(widths[i]);
+        PlaceSymbol(item, left, static_cast<float>(widths[i]));
+        left += static_cast<float>(widths[i]);
+    }
+}
+
+void DetergentMixBar::PlaceSymbol(const DetergentItem& item, float left, float width) {
+    engine::UIImage* symbol = item.SymbolImage;
+    if (!symbol) return;
+    const bool fits = width >= detergent_symbol::BAR_SYMBOL_MIN_SEGMENT && symbol->sprite;
+    symbol->gameObject().SetActive(fits);
+    if (!fits) return;
+    // Anchored at the bar's left end, centred over the segment.
+    engine::RectTransform* rect = symbol->rectTransform();
+    rect->anchorMin = rect->anchorMax = {0.0f, 0.5f};
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = {left + width * 0.5f, 0.0f};
+    rect->sizeDelta = {detergent_symbol::BAR_SYMBOL_SIZE, detergent_symbol::BAR_SYMBOL_SIZE};
 }
 
 void DetergentMixBar::SetRate(float detergent1, float detergent2, float detergent3) {

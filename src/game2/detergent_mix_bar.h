@@ -1,7 +1,8 @@
 #pragma once
 // The mix bar: one segment per used detergent, as wide as its target share
 // of the 1347-unit bar, and inside it a fill scaled to the detergent's
-// current share of the mixed liquid.
+// current share of the mixed liquid. Each segment carries its detergent's
+// symbol, so the segments are told apart by shape as well as by colour.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -24,6 +25,9 @@ struct DetergentItem {
     engine::UIImage* BarImage = nullptr;
     engine::UIImage* ButtonImage = nullptr;      // left as the scene set it
     engine::UIImage* ButtonIconImage = nullptr;  // may be absent
+    // The kind's symbol over the middle of the target segment, above the
+    // fills (may be absent); hidden on a segment too narrow for it.
+    engine::UIImage* SymbolImage = nullptr;
 };
 
 class DetergentMixBar : public engine::Component {
@@ -40,4 +44,6 @@ class DetergentMixBar : public engine::Component {
 
   private:
     void SetItem(int index, int type);
+    // Puts the slot's symbol over its segment, [left, left + width) along the bar.
+    static void PlaceSymbol(const DetergentItem& item, float left, float width);
 };

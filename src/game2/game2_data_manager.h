@@ -18,6 +18,9 @@ class Texture2D;
 struct DetergentInfo {
     int Type = 0;  // informative; lookups go by list position
     std::shared_ptr<engine::Texture2D> Icon;
+    // The kind's shape (game2/detergent_symbol_layout.h), shown on its mix-bar
+    // segment so kinds are told apart without their colours; none for kind 0.
+    std::shared_ptr<engine::Texture2D> Symbol;
     engine::Color BarColor = engine::Color::White();
     engine::Color LiquidColor = engine::Color::White();
     std::vector<std::shared_ptr<engine::Material>> BottleMaterialList;

@@ -55,8 +55,9 @@ DetergentItem BarSlot(engine::GameObject* targets, engine::GameObject* fills, in
     item.RateRangeImage->rectTransform()->anchorMin = {0, 0};
     item.RateRangeImage->rectTransform()->anchorMax = {1, 1};
     item.RateRangeImage->rectTransform()->sizeDelta = {0, 0};
+    // The bottle icon stands on the bar's frame, clear of the segment's symbol.
     item.IconImage = Image(&item.Root->gameObject(), "Icon", "Textures/Detergent/icon_0",
-                           {0.5f, 1.0f}, {0, 70}, {120, 120});
+                           {0.5f, 1.0f}, {0, 118}, {120, 120});
     item.BarRoot = Rect(fills, "Fill" + std::to_string(i), {0.0f, 0.5f}, {0, 0}, {1347, 56});
     item.BarRoot->pivot = {0.0f, 0.5f};
     item.BarRoot->transform().localScale = {0.0f, 1.0f, 1.0f};
@@ -230,11 +231,18 @@ DetergentMixBar* BuildMixBar(engine::GameObject* gameRoot) {
         Rect(&barArea->gameObject(), "Fills", {0.5f, 0.5f}, {0, 0}, {1347, 56});
     auto* fillRow = Row(&fills->gameObject(), 0, engine::TextAnchor::MiddleLeft);
     fillRow->childScaleWidth = true;
+    // Over the fills: each segment's symbol, placed by the bar at its middle.
+    engine::RectTransform* symbols =
+        Rect(&barArea->gameObject(), "Symbols", {0.5f, 0.5f}, {0, 0}, {1347, 96});
     auto* mixBar = barArea->gameObject().AddComponent<DetergentMixBar>();
     mixBar->layoutGroup = fillRow;
-    for (int i = 0; i < 3; ++i)
-        mixBar->detergentItemList.push_back(
-            BarSlot(&targets->gameObject(), &fills->gameObject(), i));
+    for (int i = 0; i < 3; ++i) {
+        DetergentItem item = BarSlot(&targets->gameObject(), &fills->gameObject(), i);
+        item.SymbolImage = Image(&symbols->gameObject(), "Symbol" + std::to_string(i), "",
+                                 {0.0f, 0.5f}, {0, 0}, {104, 104});
+        item.SymbolImage->gameObject().SetActive(false);
+        mixBar->detergentItemList.push_back(item);
+    }
 
     return mixBar;
 }

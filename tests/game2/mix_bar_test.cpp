@@ -72,4 +72,38 @@ TEST_F(MixBarTest, SlotsTakeTheKindsLook) {
     EXPECT_EQ(item.ButtonIconImage->MainTexture(), lemon.Icon);
 }
 
+TEST_F(MixBarTest, EachSegmentCarriesItsKindsSymbolOverItsMiddle) {
+    struct Case {
+        const char* name;
+        int n;
+        float r1, r2, r3;
+        std::vector<bool> shown;
+    } cases[] = {
+        {"three segments", 3, 0.2f, 0.3f, 0.5f, {true, true, true}},
+        {"a sliver of a segment stays plain", 2, 0.05f, 0.95f, 0, {false, true, false}},
+        {"one detergent", 1, 1.0f, 0, 0, {true, false, false}},
+    };
+    StartMixing();  // the bar shows
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar->Setup(c.n, 5, c.n > 1 ? 1 : 0, c.n > 2 ? 3 : 0);
+        bar->SetTargetRate(c.r1, c.r2, c.r3);
+        Step();  // lay out
+        const int kinds[3] = {5, 1, 3};
+        for (int i = 0; i < 3; ++i) {
+            const DetergentItem& item = bar->detergentItemList[i];
+            ASSERT_NE(item.SymbolImage, nullptr);
+            EXPECT_EQ(item.SymbolImage->gameObject().ActiveInHierarchy(), c.shown[i])
+                << "slot " << i;
+            if (!c.shown[i]) continue;
+            EXPECT_EQ(item.SymbolImage->MainTexture(), data->GetDetergentInfo(kinds[i]).Symbol);
+            const engine::Rect segment = item.Root->GetScreenRect();
+            const engine::Rect symbol = item.SymbolImage->rectTransform()->GetScreenRect();
+            EXPECT_NEAR(symbol.x + symbol.width * 0.5f, segment.x + segment.width * 0.5f, 1.0f);
+            EXPECT_NEAR(symbol.y + symbol.height * 0.5f, segment.y + segment.height * 0.5f, 1.0f);
+            EXPECT_LT(symbol.width, segment.width);
+        }
+    }
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-# Runs the game with ARGS (a list): exit code CODE and standard error matching MATCH.
+# Runs the program EXE (the game, unless a test says otherwise) with ARGS (a list): exit code CODE and standard error matching MATCH.
 # With EMPTY_OPTION (a list can't carry an empty value) the game gets
 # `--headless --frames 5 <EMPTY_OPTION> ""` instead.
 if(DEFINED EMPTY_OPTION)

@@ -1,7 +1,9 @@
-// Detergent icons (mix bar and buttons) and the label wrap of each bottle
-// model. Kind 0 is the catalogue's empty slot.
+// Detergent icons (mix bar and buttons), the label wrap of each bottle model
+// and each kind's symbol for the mix bar. Kind 0 is the catalogue's empty slot.
 #include <cmath>
 
+#include "detergent_symbols.h"
+#include "game2/detergent_symbol_layout.h"
 #include "generators.h"
 #include "noise.h"
 #include "shapes.h"
@@ -11,14 +13,14 @@ namespace artgen {
 
 namespace {
 
+namespace ds = detergent_symbol;
+
 struct Kind {
     int index;
     const char* name;
     Color colour;
     Color dark;
 };
-
-constexpr float PI = 3.14159265358979f;
 
 Shape BottleShape() {
     const Shape body = RoundRect({128, 160}, {66, 78}, 34);
@@ -27,23 +29,8 @@ Shape BottleShape() {
     return SmoothUnion(SmoothUnion(body, shoulders, 18), neck, 8);
 }
 
-void DrawDropIcon(Canvas& c, glm::vec2 at, float s, Color colour) {
-    const Shape drop =
-        SmoothUnion(Circle(at + glm::vec2(0, s * 0.12f), s * 0.3f),
-                    Polygon({at + glm::vec2(0, -s * 0.42f), at + glm::vec2(s * 0.22f, -s * 0.02f),
-                             at + glm::vec2(-s * 0.22f, -s * 0.02f)}),
-                    s * 0.08f);
-    Fill(c, drop,
-         Linear(at - glm::vec2(0, s * 0.4f), at + glm::vec2(0, s * 0.4f), Lighten(colour, 0.2f),
-                colour));
-    Fill(c,
-         Rotate(Ellipse(at + glm::vec2(-s * 0.1f, s * 0.08f), {s * 0.05f, s * 0.1f}),
-                at + glm::vec2(-s * 0.1f, s * 0.08f), 20),
-         WithAlpha(Color(1.0f), 0.9f));
-}
-
 void Icon(ArtWriter& out, const Kind& k) {
-    Canvas c(256, 256);
+    Canvas c(ds::ICON_SIZE, ds::ICON_SIZE);
     const Shape bottle = BottleShape();
     const bool empty = k.index == 0;
     Sticker(c, bottle,
@@ -62,13 +49,11 @@ void Icon(ArtWriter& out, const Kind& k) {
              .shadowOffset = 0,
              .gloss = 0.4f});
     if (!empty) {
-        // Label with a droplet, and a gloss streak down the left side.
-        const Shape label = RoundRect({128, 168}, {44, 42}, 16);
-        Fill(c, label, Hex("#ffffff"));
-        Stroke(c, label, WithAlpha(k.dark, 0.6f), 3);
-        DrawDropIcon(c, {128, 172}, 64, k.colour);
+        // A gloss streak down the left side, and the kind's symbol on the body.
         Fill(c, Intersect(bottle, Capsule({80, 110}, {78, 210}, 7)), WithAlpha(Color(1.0f), 0.45f),
              2);
+        DrawDetergentSymbol(c, k.index, {ds::ICON_SYMBOL_X, ds::ICON_SYMBOL_Y},
+                            ds::ICON_SYMBOL_SIZE);
     } else {
         Dashed(c, {{100, 168}, {156, 168}}, 12, 8, 6, WithAlpha(Color(1.0f), 0.8f));
     }
@@ -76,29 +61,65 @@ void Icon(ArtWriter& out, const Kind& k) {
              std::string("detergent icon: ") + k.name);
 }
 
+// The symbol as the wrap carries it: squeezed sideways (the wrap stretches
+// round the bottle) and upside down (the bottle hangs to pour).
+Canvas WrapSymbol(int kind) {
+    constexpr int SIDE = 192;  // drawn large, then scaled to its place
+    Canvas square(SIDE, SIDE);
+    DrawDetergentSymbol(square, kind, {SIDE * 0.5f, SIDE * 0.5f}, SIDE * 0.96f);
+    const Canvas squeezed = square.Resized(static_cast<int>(ds::WRAP_SYMBOL_WIDTH),
+                                           static_cast<int>(ds::WRAP_SYMBOL_HEIGHT));
+    Canvas flipped(squeezed.Width(), squeezed.Height());
+    for (int y = 0; y < squeezed.Height(); ++y)
+        for (int x = 0; x < squeezed.Width(); ++x)
+            flipped.At(x, y) = squeezed.At(x, squeezed.Height() - 1 - y);
+    return flipped;
+}
+
 void Label(ArtWriter& out, const Kind& k) {
-    // Wraps around the bottle: coloured plastic, a white band with bubbles.
-    Canvas c(256, 256);
+    // Wraps around the bottle: coloured plastic, a lighter band with the
+    // kind's symbol all the way round, and a few bubbles between them.
+    constexpr int S = ds::WRAP_SIZE;
+    Canvas c(S, S);
     Fill(c, RoundRect({128, 128}, {200, 200}, 0),
          Linear({0, 0}, {0, 256}, Lighten(k.colour, 0.1f), k.dark));
-    Fill(c, RoundRect({128, 132}, {200, 54}, 0), Hex("#ffffff"));
+    Fill(c, RoundRect({128, 132}, {200, 54}, 0), Lighten(k.colour, 0.55f));
     Fill(c, RoundRect({128, 76}, {200, 4}, 0), k.dark);
     Fill(c, RoundRect({128, 188}, {200, 4}, 0), k.dark);
     Rng rng(static_cast<uint32_t>(k.index) * 13 + 1);
-    for (int i = 0; i < 9; ++i) {
-        const glm::vec2 p(rng.Range(10.0f, 246.0f), rng.Range(96.0f, 168.0f));
-        const float r = rng.Range(6.0f, 16.0f);
-        Stroke(c, Circle(p, r), WithAlpha(k.colour, 0.8f), 3);
-        Fill(c, Circle(p + glm::vec2(-r * 0.35f, -r * 0.35f), r * 0.2f), WithAlpha(k.colour, 0.8f));
+    for (int i = 0; i < ds::WRAP_SYMBOLS; ++i) {
+        // Between two symbols.
+        const float x = (i + 0.5f) * S / ds::WRAP_SYMBOLS;
+        for (int j = 0; j < 2; ++j) {
+            const glm::vec2 p(x + rng.Range(-8.0f, 8.0f), rng.Range(100.0f, 164.0f));
+            const float r = rng.Range(5.0f, 9.0f);
+            Stroke(c, Circle(p, r), WithAlpha(k.dark, 0.7f), 3);
+            Fill(c, Circle(p + glm::vec2(-r * 0.35f, -r * 0.35f), r * 0.2f),
+                 WithAlpha(k.dark, 0.7f));
+        }
     }
     for (int i = 0; i < 16; ++i) {
         const float x = i * 16.0f + 8;
         Fill(c, Intersect(RoundRect({128, 128}, {200, 200}, 0), Capsule({x, 10}, {x, 60}, 2.5f)),
              WithAlpha(Color(1.0f), 0.18f));
     }
-    (void)PI;
+    // The first symbol sits on the seam at u = 0, half at each edge.
+    const Canvas symbol = WrapSymbol(k.index);
+    const int top = static_cast<int>(ds::WRAP_SYMBOL_Y - symbol.Height() * 0.5f);
+    for (int i = 0; i <= ds::WRAP_SYMBOLS; ++i) {
+        const float x = static_cast<float>(i) * S / ds::WRAP_SYMBOLS;
+        c.Draw(symbol, static_cast<int>(x - symbol.Width() * 0.5f), top);
+    }
     out.Save(c, std::string("Textures/Detergent/bottle_") + std::to_string(k.index),
-             std::string("bottle label wrap: ") + k.name);
+             std::string("bottle label wrap: ") + k.name + ", its symbol round the band");
+}
+
+void Symbol(ArtWriter& out, const Kind& k) {
+    constexpr int S = ds::PICTURE_SIZE;
+    Canvas c(S, S);
+    DrawDetergentSymbol(c, k.index, {S * 0.5f, S * 0.5f}, S * 0.9f);
+    out.Save(c, std::string("Textures/Detergent/symbol_") + std::to_string(k.index),
+             std::string("detergent symbol on the mix bar: ") + k.name);
 }
 
 }  // namespace
@@ -115,7 +136,10 @@ void GenerateDetergents(Tasks& tasks) {
     for (const Kind& k : kinds) {
         tasks.push_back([k](ArtWriter& out) {
             Icon(out, k);
-            if (k.index > 0) Label(out, k);
+            if (k.index > 0) {
+                Label(out, k);
+                Symbol(out, k);
+            }
         });
     }
 }

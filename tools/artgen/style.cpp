@@ -80,6 +80,20 @@ void DrawStyledText(Canvas& c, const Shape& source, const TextStyle& s) {
     }
 }
 
+bool FitsCanvas(const Shape& text, const TextStyle& s, int width, int height) {
+    const float rim = s.innerWidth + s.outerWidth;
+    const glm::vec2 shadow(0.0f, s.shadow);
+    auto clear = [&](glm::vec2 p) {
+        return text(p) > rim + 1.0f &&
+               (s.shadow <= 0.0f || text(p - shadow) > rim + s.shadow * 0.5f);
+    };
+    for (int x = 0; x < width; ++x)
+        if (!clear({x + 0.5f, 0.5f}) || !clear({x + 0.5f, height - 0.5f})) return false;
+    for (int y = 0; y < height; ++y)
+        if (!clear({0.5f, y + 0.5f}) || !clear({width - 0.5f, y + 0.5f})) return false;
+    return true;
+}
+
 void DrawBubble(Canvas& c, glm::vec2 p, float r, float opacity) {
     Fill(c, Circle(p, r),
          Radial(p, r, WithAlpha(Hex("#e8f8ff"), 0.18f * opacity),

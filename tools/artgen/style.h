@@ -48,6 +48,10 @@ TextStyle Label();  // button labels: white letters, dark rim
 // Scans for the box where the shape is inside (coarse, for gradients).
 Bounds InkBounds(const Shape& shape);
 void DrawStyledText(Canvas& canvas, const Shape& text, const TextStyle& style);
+// Whether everything DrawStyledText paints for `text` (rim, outline, shadow)
+// stays inside a width x height picture: lettering is shrunk to fit, never
+// cut at the picture's edge.
+bool FitsCanvas(const Shape& text, const TextStyle& style, int width, int height);
 
 // A soap bubble: clear middle, tinted rim, a bright highlight.
 void DrawBubble(Canvas& canvas, glm::vec2 centre, float radius, float opacity = 1.0f);

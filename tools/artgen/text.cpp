@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace artgen {
@@ -122,33 +123,54 @@ Fonts::~Fonts() {
     delete impl_;
 }
 
-std::optional<Shape> Fonts::Text(const std::string& text, glm::vec2 center, const TextOptions& o,
-                                 const char* font) {
-    FT_Face face = impl_->Face(font);
-    if (!face) return std::nullopt;
+std::optional<Shape> Fonts::Text(const std::string& text, glm::vec2 center, const TextOptions& o) {
+    const auto cps = Utf8ToCodepoints(text);
+    // Japanese is set in the Japanese font throughout (its punctuation sits
+    // where Japanese readers expect it); other text in the bold Latin font,
+    // the Japanese one filling in what it lacks.
+    const bool japanese = std::any_of(cps.begin(), cps.end(), [](uint32_t cp) {
+        return (cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x4E00 && cp <= 0x9FFF);
+    });
+    FT_Face chain[] = {impl_->Face(BOLD_FONT), impl_->Face(CJK_BOLD_FONT)};
+    if (japanese) std::swap(chain[0], chain[1]);
+    for (FT_Face f : chain)
+        if (!f) return std::nullopt;  // the loader has said which
     // Small text is rendered at twice the size, its distance field sampled down.
     const int SS = o.pixelSize >= 64.0f ? 1 : 2;
     const int em = static_cast<int>(std::lround(o.pixelSize * SS));
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
+    for (FT_Face f : chain) FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(em));
 
     struct Placed {
         std::vector<uint8_t> bitmap;
         int w, h, x, y;
     };
     std::vector<Placed> glyphs;
-    const auto cps = Utf8ToCodepoints(text);
     long pen = 0;  // 26.6
+    FT_Face previousFace = nullptr;
     FT_UInt previous = 0;
     int minX = std::numeric_limits<int>::max(), minY = minX;
     int maxX = std::numeric_limits<int>::min(), maxY = maxX;
     for (uint32_t cp : cps) {
-        const FT_UInt index = FT_Get_Char_Index(face, cp);
-        if (previous && index && FT_HAS_KERNING(face)) {
+        FT_Face face = nullptr;
+        FT_UInt index = 0;
+        for (FT_Face f : chain)
+            if ((index = FT_Get_Char_Index(f, cp)) != 0) {
+                face = f;
+                break;
+            }
+        if (!face) {
+            std::fprintf(stderr, "artgen: no font has U+%04X, in \"%s\"\n", cp, text.c_str());
+            return std::nullopt;
+        }
+        if (face == previousFace && previous && FT_HAS_KERNING(face)) {
             FT_Vector k;
             FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &k);
             pen += k.x;
         }
-        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) continue;
+        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER) != 0) {
+            std::fprintf(stderr, "artgen: cannot draw U+%04X, in \"%s\"\n", cp, text.c_str());
+            return std::nullopt;
+        }
         const FT_GlyphSlot g = face->glyph;
         Placed p;
         p.w = static_cast<int>(g->bitmap.width);
@@ -166,13 +188,20 @@ std::optional<Shape> Fonts::Text(const std::string& text, glm::vec2 center, cons
         }
         glyphs.push_back(std::move(p));
         pen += g->advance.x + static_cast<long>(o.tracking * em * 64);
+        previousFace = face;
         previous = index;
     }
-    if (glyphs.empty() || maxX <= minX) return std::nullopt;
+    if (glyphs.empty() || maxX <= minX) {
+        std::fprintf(stderr, "artgen: \"%s\" has no ink\n", text.c_str());
+        return std::nullopt;
+    }
 
     float scale = 1.0f / SS;  // grid pixels -> canvas pixels
+    // Long words shrink to fit, never clipped.
     const float inkW = (maxX - minX) * scale;
     if (o.maxWidth > 0 && inkW > o.maxWidth) scale *= o.maxWidth / inkW;
+    const float inkH = (maxY - minY) * scale;
+    if (o.maxHeight > 0 && inkH > o.maxHeight) scale *= o.maxHeight / inkH;
     const int pad = static_cast<int>(std::ceil(o.padding / scale)) + 4;
     const int w = maxX - minX + pad * 2;
     const int h = maxY - minY + pad * 2;

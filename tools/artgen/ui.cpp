@@ -7,12 +7,15 @@
 // right when pulled longer.
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "generators.h"
 #include "shapes.h"
 #include "style.h"
 #include "text.h"
 #include "ui/dialog_frame_layout.h"
+#include "words.h"
 
 namespace artgen {
 
@@ -152,29 +155,30 @@ Shape PillFace(int w, int h, float depth) {
     return RoundRect({w * 0.5f, 12 + half}, {w * 0.5f - 14, half}, half);
 }
 
-void PillButton(ArtWriter& out, const char* name, Color base, const char* label) {
+// A pill button; with `label` (already in the picture's language) the word
+// is lettered on its face, shrunk to fit between the round ends.
+void PillButton(ArtWriter& out, const std::string& path, Color base, const char* label) {
     constexpr int W = 384, H = 160;
     constexpr float DEPTH = 12;
     Canvas c(W, H);
     const Shape face = PillFace(W, H, DEPTH);
     RaisedBody(c, face, base, DEPTH);
-    if (label) {
-        TextOptions o;
-        o.pixelSize = 64;
-        o.maxWidth = W - 110;
-        o.padding = 12;
-        const glm::vec2 centre((face.bounds.min + face.bounds.max) * 0.5f + glm::vec2(0, 2));
-        if (auto text = Fonts::Get().Text(label, centre, o)) {
-            TextStyle s = Styles::Label();
-            s.outer = Darken(base, 0.45f);
-            DrawStyledText(c, *text, s);
-        }
-    }
-    const std::string path = std::string("Textures/UI/") + name;
-    if (label)
-        out.Save(c, path, std::string("pill button labelled ") + label);
-    else  // The round ends are the insets; the face stretches between them.
+    if (!label) {  // The round ends are the insets; the face stretches between them.
         out.SaveSliced(c, path, "pill button", {.left = 80, .right = 80});
+        return;
+    }
+    TextOptions o;
+    o.pixelSize = 64;
+    o.maxWidth = W - 110;
+    o.maxHeight = face.bounds.max.y - face.bounds.min.y - 44;
+    o.padding = 12;
+    const glm::vec2 centre((face.bounds.min + face.bounds.max) * 0.5f + glm::vec2(0, 2));
+    const auto text = Fonts::Get().Text(label, centre, o);
+    if (!text) return out.Fail(path, std::string("cannot letter \"") + label + "\"");
+    TextStyle s = Styles::Label();
+    s.outer = Darken(base, 0.45f);
+    DrawStyledText(c, *text, s);
+    out.Save(c, path, std::string("pill button labelled ") + label);
 }
 
 // Dialog: a cream sheet with a pink caption band, a stitched seam along the
@@ -249,37 +253,37 @@ void Panels(ArtWriter& out) {
     DialogFrame(out);
 }
 
-void Toggles(ArtWriter& out) {
+// The switch, on or off, its word in the language `code`.
+void Toggle(ArtWriter& out, bool on, const std::string& label, const std::string& path) {
     constexpr int W = 192, H = 96;
-    for (bool on : {true, false}) {
-        Canvas c(W, H);
-        const Shape track = RoundRect({96, 46}, {84, 34}, 34);
-        const Color base = on ? Palette::GREEN : Palette::GREY;
-        Shadow(c, Offset(track, 5), Hex("#00000033"), {0, 4}, 6);
-        Fill(c, Offset(track, 5), Palette::OUTLINE);
-        Fill(c, track, Linear({0, 12}, {0, 80}, Darken(base, 0.15f), base));
-        TextOptions o;
-        o.pixelSize = 30;
-        o.padding = 6;
-        const glm::vec2 labelAt = on ? glm::vec2(64, 46) : glm::vec2(128, 46);
-        if (auto text = Fonts::Get().Text(on ? "ON" : "OFF", labelAt, o)) {
-            TextStyle s = Styles::Label();
-            s.outer = Darken(base, 0.5f);
-            s.outerWidth = 3;
-            s.shadow = 0;
-            DrawStyledText(c, *text, s);
-        }
-        const glm::vec2 knob = on ? glm::vec2(142, 46) : glm::vec2(50, 46);
-        Sticker(c, Circle(knob, 27),
-                {.fill = Hex("#ffffff"),
-                 .fillBottom = Hex("#e3e9f2"),
-                 .outline = Palette::OUTLINE,
-                 .outlineWidth = 4,
-                 .shadowOffset = 3,
-                 .gloss = 0.0f});
-        out.Save(c, on ? "Textures/UI/toggle_on" : "Textures/UI/toggle_off",
-                 on ? "switch on (sound plays)" : "switch off (muted)");
-    }
+    Canvas c(W, H);
+    const Shape track = RoundRect({96, 46}, {84, 34}, 34);
+    const Color base = on ? Palette::GREEN : Palette::GREY;
+    Shadow(c, Offset(track, 5), Hex("#00000033"), {0, 4}, 6);
+    Fill(c, Offset(track, 5), Palette::OUTLINE);
+    Fill(c, track, Linear({0, 12}, {0, 80}, Darken(base, 0.15f), base));
+    TextOptions o;
+    o.pixelSize = 30;
+    o.padding = 6;
+    o.maxWidth = 76;  // the half of the track the knob leaves free
+    o.maxHeight = 36;
+    const glm::vec2 labelAt = on ? glm::vec2(64, 46) : glm::vec2(128, 46);
+    const auto text = Fonts::Get().Text(label, labelAt, o);
+    if (!text) return out.Fail(path, "cannot letter \"" + label + "\"");
+    TextStyle s = Styles::Label();
+    s.outer = Darken(base, 0.5f);
+    s.outerWidth = 3;
+    s.shadow = 0;
+    DrawStyledText(c, *text, s);
+    const glm::vec2 knob = on ? glm::vec2(142, 46) : glm::vec2(50, 46);
+    Sticker(c, Circle(knob, 27),
+            {.fill = Hex("#ffffff"),
+             .fillBottom = Hex("#e3e9f2"),
+             .outline = Palette::OUTLINE,
+             .outlineWidth = 4,
+             .shadowOffset = 3,
+             .gloss = 0.0f});
+    out.Save(c, path, on ? "switch on (sound plays)" : "switch off (muted)");
 }
 
 void Bars(ArtWriter& out) {
@@ -366,7 +370,7 @@ void SmallPieces(ArtWriter& out) {
 
 }  // namespace
 
-void GenerateUi(Tasks& tasks) {
+void GenerateUi(Tasks& tasks, const Words& words) {
     tasks.push_back([](ArtWriter& out) {
         RoundButton(out, "button_start", Palette::GREEN, PlayIcon({136, 116}, 120));
         RoundButton(out, "button_option", Palette::BLUE, GearIcon({128, 116}, 120));
@@ -377,21 +381,43 @@ void GenerateUi(Tasks& tasks) {
         RoundButton(out, "button_next", Palette::GREEN, NextIcon({132, 116}, 120));
     });
     tasks.push_back([](ArtWriter& out) {
-        PillButton(out, "button_pill_green", Palette::GREEN, nullptr);
-        PillButton(out, "button_pill_orange", Palette::ORANGE, nullptr);
-        PillButton(out, "button_pill_blue", Palette::BLUE, nullptr);
-        PillButton(out, "button_pill_pink", Palette::PINK, nullptr);
-        PillButton(out, "button_pill_grey", Palette::GREY, nullptr);
+        for (const auto& [name, base] : {std::pair{"button_pill_green", Palette::GREEN},
+                                         {"button_pill_orange", Palette::ORANGE},
+                                         {"button_pill_blue", Palette::BLUE},
+                                         {"button_pill_pink", Palette::PINK},
+                                         {"button_pill_grey", Palette::GREY}})
+            PillButton(out, std::string("Textures/UI/") + name, base, nullptr);
     });
-    tasks.push_back([](ArtWriter& out) {
-        PillButton(out, "button_label_start", Palette::GREEN, "START");
-        PillButton(out, "button_label_next", Palette::GREEN, "NEXT");
-        PillButton(out, "button_label_retry", Palette::ORANGE, "RETRY");
-        PillButton(out, "button_wash_on", Palette::SKY, "WASH!");
-        PillButton(out, "button_wash_off", Palette::GREY, "WASH!");
-    });
+    // Lettered pictures: one per language.
+    struct Labelled {
+        const char* name;
+        Color base;
+        const char* word;
+    };
+    const Labelled labelled[] = {
+        {"button_label_start", Palette::GREEN, "picture.button.start"},
+        {"button_label_next", Palette::GREEN, "picture.button.next"},
+        {"button_label_retry", Palette::ORANGE, "picture.button.retry"},
+        {"button_wash_on", Palette::SKY, "picture.button.wash"},
+        {"button_wash_off", Palette::GREY, "picture.button.wash"},
+    };
+    for (const std::string& code : words.Languages()) {
+        for (const Labelled& l : labelled) {
+            const std::string path = Words::PathFor(std::string("Textures/UI/") + l.name, code);
+            const std::string label = words.Get(code, l.word);
+            tasks.push_back([path, base = l.base, label](ArtWriter& out) {
+                PillButton(out, path, base, label.c_str());
+            });
+        }
+        for (bool on : {true, false}) {
+            const std::string path =
+                Words::PathFor(on ? "Textures/UI/toggle_on" : "Textures/UI/toggle_off", code);
+            const std::string label =
+                words.Get(code, on ? "picture.toggle.on" : "picture.toggle.off");
+            tasks.push_back([on, path, label](ArtWriter& out) { Toggle(out, on, label, path); });
+        }
+    }
     tasks.push_back(Panels);
-    tasks.push_back(Toggles);
     tasks.push_back(Bars);
     tasks.push_back(SmallPieces);
 }

@@ -47,6 +47,12 @@ bool ArtWriter::WriteText(const std::string& assetPath, const std::string& text)
     return false;
 }
 
+void ArtWriter::Fail(const std::string& assetPath, const std::string& why) {
+    std::lock_guard lock(mutex_);
+    std::fprintf(stderr, "artgen: %s: %s\n", assetPath.c_str(), why.c_str());
+    ++failures_;
+}
+
 int ArtWriter::Failures() const {
     std::lock_guard lock(mutex_);
     return failures_;

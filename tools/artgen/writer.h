@@ -27,6 +27,9 @@ class ArtWriter {
     // "<assetPath>.slice" ("left=.. top=.. right=.. bottom=..").
     void SaveSliced(const Canvas& canvas, const std::string& assetPath, const std::string& note,
                     SliceInsets insets);
+    // A picture that could not be made as asked (a missing glyph, lettering
+    // that does not fit): reported, and the tool fails at the end.
+    void Fail(const std::string& assetPath, const std::string& why);
     bool WriteManifest() const;
     int Failures() const;
     size_t Count() const;

@@ -7,6 +7,7 @@
 
 #include "engine/assets/asset_cache.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/language.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/render/gl_device.h"
@@ -221,7 +222,11 @@ Texture2D::Texture2D(Image image, bool mipChain) {
     MarkAllDirty();
 }
 
-std::shared_ptr<Texture2D> Texture2D::Load(std::string_view assetPath) {
+std::shared_ptr<Texture2D> Texture2D::Load(std::string_view requestedPath) {
+    // A picture with words in it has a copy in the player's language; the
+    // cache keeps each copy under its own path.
+    const std::string localizedPath = Language::LocalizedAssetPath(requestedPath);
+    const std::string_view assetPath = localizedPath;
     AssetCache& cache = AssetCache::Shared();
     if (auto t = cache.Find<Texture2D>(assetPath)) return t;
     // The header says the size; the pixels wait until they are needed.

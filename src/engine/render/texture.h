@@ -108,6 +108,8 @@ class Texture2D : public Texture {
     // is missing or its header is unreadable; pixels are decoded on first use.
     // The texture is shared: to paint on a picture, paint on a copy
     // (std::make_shared<Texture2D>(loaded->GetImage(), true)).
+    // A picture with a copy in the current language (engine::Language) gives
+    // that copy.
     static std::shared_ptr<Texture2D> Load(std::string_view assetPath);
     // Shared 1×1 textures and a soft round particle.
     static std::shared_ptr<Texture2D> White();

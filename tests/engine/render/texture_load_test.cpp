@@ -6,6 +6,7 @@
 
 #include "engine/assets/asset_cache.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/language.h"
 #include "engine/log/log.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh.h"
@@ -34,6 +35,7 @@ class TextureLoadTest : public ::testing::Test {
         AssetCache::Shared().SetBudget(AssetCache::DEFAULT_BUDGET_BYTES);
     }
     void TearDown() override {
+        engine::Language::SetCurrent("en");
         AssetCache::Shared().Clear();
         AssetCache::Shared().SetBudget(AssetCache::DEFAULT_BUDGET_BYTES);
         Assets::SetRoot(previousRoot);
@@ -44,6 +46,11 @@ class TextureLoadTest : public ::testing::Test {
         Image img(w, h, {10, 20, 30, 255});
         img.At(0, 0) = {255, 0, 0, 255};
         ASSERT_TRUE(img.SavePng(root / "Pictures" / (name + ".png")));
+    }
+    // A 4 × 4 picture of one colour at `path` under the asset folder.
+    void WriteSolid(const std::string& path, engine::Color32 colour) {
+        std::filesystem::create_directories((root / path).parent_path());
+        ASSERT_TRUE(Image(4, 4, colour).SavePng(root / (path + ".png")));
     }
 };
 
@@ -81,6 +88,25 @@ TEST_F(TextureLoadTest, EveryLoadSharesOneDecodedTextureEvenAfterAllUsersLetGo) 
     EXPECT_TRUE(again->IsDecoded());
     again->GetImage();
     EXPECT_EQ(Image::DecodeCount(), before + 1);
+}
+
+TEST_F(TextureLoadTest, APictureWithWordsComesInThePlayersLanguageWhereItHasACopy) {
+    const engine::Color32 english{200, 40, 40, 255}, japanese{40, 40, 200, 255};
+    WriteSolid("Textures/Captions/great", english);
+    WriteSolid("Textures/Captions/ja/great", japanese);
+    WriteSolid("Textures/Captions/nice", english);
+    auto colourOf = [](const char* path) {
+        auto t = Texture2D::Load(path);
+        return t ? t->GetImage().At(1, 1) : engine::Color32{};
+    };
+    // English first, so the cache already holds the English copy.
+    EXPECT_EQ(colourOf("Textures/Captions/great"), english);
+    engine::Language::SetCurrent("ja");
+    EXPECT_EQ(colourOf("Textures/Captions/great"), japanese);
+    EXPECT_EQ(colourOf("Textures/Captions/nice"), english) << "no Japanese copy: the English one";
+    EXPECT_EQ(Texture2D::Load("Textures/Captions/great")->name, "great");
+    engine::Language::SetCurrent("es");
+    EXPECT_EQ(colourOf("Textures/Captions/great"), english) << "no Spanish copy";
 }
 
 TEST_F(TextureLoadTest, PastTheBudgetTheLeastRecentlyUsedPictureIsFreed) {
