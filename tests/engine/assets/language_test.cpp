@@ -16,7 +16,11 @@ using engine::Language;
 
 class LanguageTest : public ::testing::Test {
   protected:
-    std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "language_test";
+    // One folder per test: ctest runs the tests of this file side by side.
+    std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) /
+        ("language_test-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::path oldRoot = engine::Assets::Root();
 
     void SetUp() override {

@@ -21,7 +21,11 @@ using engine::StringTable;
 // Tables written for the test in a folder of their own.
 class StringTableTest : public ::testing::Test {
   protected:
-    std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "string_table_test";
+    // One folder per test: ctest runs the tests of this file side by side.
+    std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) /
+        ("string_table_test-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::path oldRoot = engine::Assets::Root();
 
     void SetUp() override {
