@@ -23,8 +23,11 @@ using namespace engine;
 
 class TextureCpuCopyTest : public ::testing::Test {
   protected:
+    // One folder per test: ctest runs them side by side.
     std::filesystem::path root =
-        std::filesystem::temp_directory_path() / "washday-texture-cpu-copy";
+        std::filesystem::temp_directory_path() /
+        ("washday-texture-cpu-copy-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::path previousRoot = Assets::Root();
     std::unique_ptr<GlContext> context;
     std::unique_ptr<World> world;
