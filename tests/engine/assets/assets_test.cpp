@@ -15,7 +15,10 @@ using engine::Assets;
 
 class AssetsTest : public ::testing::Test {
   protected:
-    fs::path root = fs::path(::testing::TempDir()) / "assets_test";
+    // One folder per test: ctest runs them side by side.
+    fs::path root = fs::path(::testing::TempDir()) /
+                    ("assets_test_" +
+                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::path oldRoot = Assets::Root();
 
     void SetUp() override {
@@ -41,7 +44,7 @@ TEST_F(AssetsTest, ANameFindsItsFileByTheFirstKnownExtension) {
     EXPECT_EQ(Assets::LoadText("Data/notes.txt"), "hello");  // the full name works too
     EXPECT_FALSE(Assets::Resolve("Data/none"));
     EXPECT_FALSE(Assets::Resolve("Data"));  // a folder is no asset
-    EXPECT_FALSE(Assets::Resolve("../assets_test/Data/table"));
+    EXPECT_FALSE(Assets::Resolve("../" + root.filename().string() + "/Data/table"));
     EXPECT_FALSE(Assets::Resolve((root / "Data/table").string()));
 }
 
