@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics_system.h"
+#include "engine/random/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/material.h"
@@ -146,6 +147,55 @@ void BM_MetaballPass(benchmark::State& state) {
     world.reset();
 }
 BENCHMARK(BM_MetaballPass)->Arg(0)->Arg(25)->Arg(35)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// A full tub over several seeds, arg = drops poured (390 is the game's cap;
+// more shows how a deeper pile scales): the whole frame while pouring, the
+// physics step alone 10 s after the last drop, and what the game measures
+// from the same pour (counted drops, first frame at the fill line, overflow),
+// which settling must leave alike.
+void BM_FullTub(benchmark::State& state) {
+    constexpr int SEEDS = 6;
+    double pourMs = 0, stepMs = 0, counted = 0, clearFrame = 0, over = 0, bodies = 0, awake = 0;
+    for (auto _ : state) {
+        for (int seed = 1; seed <= SEEDS; ++seed) {
+            engine::Random::Seed(seed);
+            Game2World g;
+            InjectionDetergentObject* pour = g.scene->injectionDetergent;
+            pour->maxLiquidNum = static_cast<int>(state.range(0));
+            auto& physics = g.world.GetSystem<engine::PhysicsSystem>();
+            g.scene->OnDownDetergentButton(0);
+            g.scene->OnDownDetergentButton(1);
+            long n = 0, clearAt = -1;
+            auto t0 = std::chrono::steady_clock::now();
+            for (; n < 60 * 60 && !pour->IsInjectionMax(); ++n) {
+                g.world.Step(FRAME);
+                if (clearAt < 0 && pour->IsClearWaterLevel()) clearAt = n;
+            }
+            auto t1 = std::chrono::steady_clock::now();
+            pourMs += std::chrono::duration<double>(t1 - t0).count() / n * 1e3;
+            for (int i = 0; i < 600; ++i) g.world.Step(FRAME);
+            constexpr int STEPS = 100;
+            t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < STEPS; ++i) physics.FixedStep(0.02f);
+            t1 = std::chrono::steady_clock::now();
+            stepMs += std::chrono::duration<double>(t1 - t0).count() / STEPS * 1e3;
+            for (int c : g.scene->injectionDetergentNums) counted += c;
+            clearFrame += static_cast<double>(clearAt);
+            over += pour->IsOverWaterLevel() ? 1 : 0;
+            bodies += physics.GetStats().bodies;
+            awake += physics.GetStats().awakeBodies;
+        }
+    }
+    const double runs = static_cast<double>(state.iterations()) * SEEDS;
+    state.counters["pour_frame_ms"] = pourMs / runs;
+    state.counters["settled_step_ms"] = stepMs / runs;
+    state.counters["counted"] = counted / runs;
+    state.counters["clear_frame"] = clearFrame / runs;
+    state.counters["over"] = over / runs;
+    state.counters["bodies"] = bodies / runs;
+    state.counters["awake"] = awake / runs;
+}
+BENCHMARK(BM_FullTub)->Arg(200)->Arg(390)->Arg(600)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

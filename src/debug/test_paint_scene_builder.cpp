@@ -32,8 +32,9 @@ engine::Sequence Nothing() {
 engine::GameObject* Shirt() {
     auto mesh = engine::MeshPrimitives::Plane(CLOTH_SIZE, CLOTH_SIZE, 24, 24);
     auto material = std::make_shared<engine::Material>("Cloth", "shirt");
-    material->SetMainTexture(engine::Texture2D::Load("Textures/Garments/shirt"));
-    material->SetTexture("_BumpMap", engine::Texture2D::Load("Textures/Garments/shirt_normal"));
+    material->SetMainTexture(engine::Texture2D::Load("Textures/Garments/shirt", true));
+    material->SetTexture("_BumpMap",
+                         engine::Texture2D::Load("Textures/Garments/shirt_normal", true));
     material->SetFloat("_BumpScale", 1.6f);
     engine::GameObject* o = debug_ui::MeshObject("Shirt", mesh, material, {0.0f, 0.03f, 0.0f});
     engine::CollisionMesh collision;

@@ -33,6 +33,12 @@ constexpr float DROP_RADIUS = 0.13f;
 constexpr float LIQUID_FRICTION = 0.2f;
 // Settled liquid sleeps (and costs nothing) once it creeps slower than this.
 constexpr float LIQUID_SLEEP = 0.5f;
+// A drop all but still this long rests on its own, however the liquid above
+// it still flows; a drop landing on it faster than LIQUID_SLEEP stirs it
+// again. Slow enough that the surface still levels as before (the counted
+// drops and the fill line come out alike; bench/game2_bench BM_FullTub).
+constexpr float LIQUID_SETTLE_SPEED = 0.05f;
+constexpr float LIQUID_SETTLE = 0.75f;
 constexpr float TUB_HALF_WIDTH = 1.6f;
 constexpr float TUB_HEIGHT = 2.1f;
 constexpr float WALL = 0.2f;
@@ -98,6 +104,8 @@ engine::Prefab Drop() {
         body->mass = 0.5f;
         body->angularDrag = 0.5f;
         body->sleepThreshold = LIQUID_SLEEP;
+        body->settleTime = LIQUID_SETTLE;
+        body->settleSpeed = LIQUID_SETTLE_SPEED;
         // Drops leave the spout a little apart, so the stream spreads as it lands.
         body->SetVelocity(
             {engine::Random::Range(-0.3f, 0.3f), 0.0f, engine::Random::Range(-0.15f, 0.15f)});
@@ -126,6 +134,8 @@ static void StartingWater(engine::Transform* root) {
                 auto* body = o->AddComponent<engine::Rigidbody>();
                 body->angularDrag = 0.5f;
                 body->sleepThreshold = LIQUID_SLEEP;
+                body->settleTime = LIQUID_SETTLE;
+                body->settleSpeed = LIQUID_SETTLE_SPEED;
                 o->AddComponent<engine::Metaball>()->radius = DROP_RADIUS * 1.15f;
             }
 }

@@ -51,9 +51,11 @@ engine::Prefab Garment(const std::string& name) {
         o->transform.localPosition = {0.0f, 0.03f, 0.0f};
         auto mesh = engine::MeshPrimitives::Plane(CLOTH_SIZE, CLOTH_SIZE, 24, 24);
         auto material = std::make_shared<engine::Material>("Cloth", name);
-        material->SetMainTexture(engine::Texture2D::Load("Textures/Garments/" + name));
+        // Both pictures are read on the CPU: the pressed share is judged on
+        // them and the iron paints on copies of them.
+        material->SetMainTexture(engine::Texture2D::Load("Textures/Garments/" + name, true));
         const std::string wrinkles = "Textures/Garments/" + name + "_normal";
-        auto normalMap = engine::Texture2D::Load(wrinkles);
+        auto normalMap = engine::Texture2D::Load(wrinkles, true);
         if (!normalMap)
             engine::Log::Error("The garment " + name + " has no wrinkles: " + wrinkles +
                                " is missing");

@@ -62,6 +62,7 @@ void PaintManager::Start() {
 }
 
 void PaintManager::OnDestroy() {
+    preparing.Drop();
     if (engine::PaintCanvas* c = listenedCanvas.Get(); c && canvasListener)
         c->RemoveInitializedListener(canvasListener);
     canvasListener = 0;
@@ -84,13 +85,9 @@ void PaintManager::InitPaintCanas() {
     auto own = canvas->GetMainTexture(materialName);
     auto rt = canvas->GetPaintNormalTexture(materialName);
     if (!rt) return;
-    // No main picture: the whole texture counts as cloth.
-    const engine::Image mainColors =
-        own ? ResizeTexture(*own, rt->Width(), rt->Height())
-            : engine::Image(rt->Width(), rt->Height(), {255, 255, 255, 255});
-    const engine::Image& normalColors = rt->GetImage();
+    const int width = rt->Width(), height = rt->Height();
     const float samples = judgmentSize.x * judgmentSize.y;
-    const float interval = static_cast<float>(normalColors.Pixels().size()) / samples;
+    const float interval = static_cast<float>(width) * static_cast<float>(height) / samples;
     if (!(interval >= 1.0f) || !std::isfinite(interval)) {
         // A judgment grid finer than the texture (or none) would give a step
         // of 0 and never end: every pixel is judged instead.
@@ -100,12 +97,47 @@ void PaintManager::InitPaintCanas() {
     } else {
         pixelInterval = static_cast<int>(interval);
     }
-    checkPixelIndexList = pressed_pixels::CheckIndexList(
-        mainColors.Pixels(), normalColors.Pixels(), pixelInterval, answerColor, colorThreshold);
+    // The scans of the judged set and the folding of the iron's rings take
+    // milliseconds: worked out on copies beside the start screen, not in this
+    // frame nor at the first press.
+    judgedSetFixed = false;
+    checkPixelIndexList.clear();
+    const bool folds = engine::FoldsIntoRing(IronBrush);
+    engine::PaintBrush brush = IronBrush;
+    brush.color = startBrushColor;
+    preparing.Start([main = own ? std::optional<engine::Image>(own->GetImage()) : std::nullopt,
+                     normal = rt->GetImage(), width, height, interval = pixelInterval,
+                     answer = answerColor, threshold = colorThreshold, folds, brush,
+                     key = folds ? RingKeyFor(*canvas) : RingKey{}]() {
+        Prepared p;
+        // No main picture: the whole texture counts as cloth.
+        const engine::Image mainColors = !main ? engine::Image(width, height, {255, 255, 255, 255})
+                                         : main->Width() == width && main->Height() == height
+                                             ? *main
+                                             : main->Scaled(width, height);
+        p.checkPixelIndexList = pressed_pixels::CheckIndexList(mainColors.Pixels(), normal.Pixels(),
+                                                               interval, answer, threshold);
+        if (folds) {
+            p.folded = true;
+            p.ringBrushes =
+                engine::MakeRingBrushes(brush, key.dabs, key.mainWidth, key.normalWidth);
+            p.ringKey = key;
+        }
+        return p;
+    });
+}
+
+void PaintManager::TakePrepared() {
+    if (!preparing.Pending()) return;
+    Prepared p = preparing.Take();
+    checkPixelIndexList = std::move(p.checkPixelIndexList);
+    if (p.folded) {
+        ringBrushes = std::move(p.ringBrushes);
+        ringKey = std::move(p.ringKey);
+    }
     judgedSetFixed = true;
-    // Folding the iron's rings takes a few milliseconds: here, not at the first press.
-    if (engine::FoldsIntoRing(IronBrush)) RingBrushesFor(*canvas);
     if (checkPixelIndexList.empty()) {
+        engine::Material* material = ClothRenderer() ? ClothRenderer()->GetMaterial() : nullptr;
         // Nothing left to press would leave the game at 0 % for ever.
         auto normalMap = material ? material->GetTexture("_BumpMap") : nullptr;
         engine::Log::Error("Nothing to iron on the garment " + materialName + ": its normal map " +
@@ -115,6 +147,7 @@ void PaintManager::InitPaintCanas() {
 }
 
 void PaintManager::Update() {
+    if (preparing.Ready()) TakePrepared();
     if (engine::Input::GetMouseButton(0)) {
         engine::RaycastHit hit;
         if (RaycastUnderTool(ironObject, hit))
@@ -168,7 +201,7 @@ std::vector<engine::RingDab> PaintManager::StrokeDabs() const {
     return dabs;
 }
 
-std::vector<engine::PaintBrush>& PaintManager::RingBrushesFor(engine::PaintCanvas& target) {
+PaintManager::RingKey PaintManager::RingKeyFor(engine::PaintCanvas& target) const {
     const auto main = target.GetPaintMainTexture(materialName);
     const auto normal = target.GetPaintNormalTexture(materialName);
     RingKey key{StrokeDabs(),
@@ -178,6 +211,12 @@ std::vector<engine::PaintBrush>& PaintManager::RingBrushesFor(engine::PaintCanva
                 normal && target.paintNormalMap ? normal->Width() : 0,
                 startBrushColor};
     key.color.a = 1.0f;
+    return key;
+}
+
+std::vector<engine::PaintBrush>& PaintManager::RingBrushesFor(engine::PaintCanvas& target) {
+    TakePrepared();
+    RingKey key = RingKeyFor(target);
     if (ringBrushes.empty() || !(ringKey == key)) {
         IronBrush.color = startBrushColor;
         ringBrushes = engine::MakeRingBrushes(IronBrush, key.dabs, key.mainWidth, key.normalWidth);
@@ -224,6 +263,7 @@ void PaintManager::Take(const engine::RingDab& dab) {
 }
 
 float PaintManager::GetPaintedAreaPercent() {
+    TakePrepared();
     if (!judgedSetFixed) return 0.0f;
     if (checkPixelIndexList.empty()) {
         PaintPercent = 100.0f;

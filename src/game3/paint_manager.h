@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/background_task.h"
 #include "engine/core/world.h"
 #include "engine/paint/paint_brush.h"
 #include "engine/paint/ring_brush.h"
@@ -71,7 +72,12 @@ class PaintManager : public engine::Component {
     // The garment copy and the name of its material.
     engine::GameObject* Cloth() const { return cloth; }
     const std::string& MaterialName() const { return materialName; }
-    bool IsJudgedSetFixed() const { return judgedSetFixed; }
+    // Whether the judged set is fixed, taking it from the work that fixes
+    // it beside the start screen (waiting for it if need be).
+    bool IsJudgedSetFixed() {
+        TakePrepared();
+        return judgedSetFixed;
+    }
 
     // Read-backs (the images belong to the caller).
     static engine::Image ToImage(const engine::Texture& texture);
@@ -110,4 +116,17 @@ class PaintManager : public engine::Component {
     };
     RingKey ringKey;
     std::vector<engine::PaintBrush> ringBrushes;
+    RingKey RingKeyFor(engine::PaintCanvas& target) const;
+
+    // The judged set and the folded rings, worked out off the main thread
+    // from InitPaintCanas on; taken at the first stroke or measurement at
+    // the latest.
+    struct Prepared {
+        std::vector<int> checkPixelIndexList;
+        bool folded = false;
+        RingKey ringKey;
+        std::vector<engine::PaintBrush> ringBrushes;
+    };
+    engine::BackgroundTask<Prepared> preparing;
+    void TakePrepared();
 };

@@ -40,9 +40,8 @@ class Game5AutoPlay : public CoverageAutoPlay {
   private:
     // The dirty judged texel nearest the soap, as a point on the garment; none
     // when everything judged is clean.
-    bool NearestDirt(const RemoveStainsController& remover, const glm::vec3& soap,
-                     glm::vec3& target) {
-        if (!remover.canvas || !remover.clothObject) return false;
+    bool NearestDirt(RemoveStainsController& remover, const glm::vec3& soap, glm::vec3& target) {
+        if (!remover.IsJudgedSetFixed() || !remover.canvas || !remover.clothObject) return false;
         auto layer = remover.canvas->GetPaintMainTexture(remover.MaterialName());
         auto* renderer = remover.clothObject->GetComponent<engine::MeshRenderer>();
         if (!layer || !renderer || !renderer->mesh) return false;

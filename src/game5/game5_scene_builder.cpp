@@ -79,7 +79,8 @@ engine::Prefab Garment(const std::string& name) {
     return [name](engine::Transform* parent) {
         engine::GameObject* o = engine::CreateGameObject(name, parent);
         o->transform.localPosition = {0.0f, 0.03f, 0.0f};
-        auto cloth = engine::Texture2D::Load("Textures/Washing/" + name);
+        // Read on the CPU: the sheet is trimmed to it and it masks the stains.
+        auto cloth = engine::Texture2D::Load("Textures/Washing/" + name, true);
         auto mesh = cloth ? TrimmedSheet(*cloth)
                           : engine::MeshPrimitives::Plane(CLOTH_SIZE, CLOTH_SIZE, CLOTH_SEGMENTS,
                                                           CLOTH_SEGMENTS);

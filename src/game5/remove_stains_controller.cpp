@@ -32,6 +32,7 @@ void RemoveStainsController::Awake() {
 }
 
 void RemoveStainsController::OnDestroy() {
+    preparing.Drop();
     if (engine::PaintCanvas* c = listenedCanvas.Get(); c && initListener)
         c->RemoveInitializedListener(initListener);
     initListener = 0;
@@ -57,15 +58,33 @@ void RemoveStainsController::InitPaintCanas(engine::PaintCanvas& target) {
     if (!layer) return;
     // The cloth mask at the layer's size; without a cloth picture all of it is cloth.
     auto cloth = material->GetTexture("_SubTex");
-    answerColors = cloth
-                       ? engine::texture_readback::Resized(*cloth, layer->Width(), layer->Height())
-                       : engine::Image(layer->Width(), layer->Height(), {255, 255, 255, 255});
-    checkPixelIndexList =
-        stain_layer::FixJudgedTexels(layer->EditImage(), answerColors, alphaThreshold);
+    const int width = layer->Width(), height = layer->Height();
+    judgedSetFixed = false;
+    preparing.Start([mask = cloth ? std::optional<engine::Image>(cloth->GetImage()) : std::nullopt,
+                     stained = layer->GetImage(), width, height, threshold = alphaThreshold]() {
+        Prepared p;
+        p.answerColors = !mask ? engine::Image(width, height, {255, 255, 255, 255})
+                         : mask->Width() == width && mask->Height() == height
+                             ? *mask
+                             : mask->Scaled(width, height);
+        p.layer = stained;
+        p.checkPixelIndexList = stain_layer::FixJudgedTexels(p.layer, p.answerColors, threshold);
+        return p;
+    });
+}
+
+void RemoveStainsController::TakePrepared() {
+    if (!preparing.Pending()) return;
+    Prepared p = preparing.Take();
+    answerColors = std::move(p.answerColors);
+    checkPixelIndexList = std::move(p.checkPixelIndexList);
+    if (auto layer = canvas ? canvas->GetPaintMainTexture(materialName) : nullptr)
+        layer->EditImage() = std::move(p.layer);
     judgedSetFixed = true;
 }
 
 void RemoveStainsController::Update() {
+    if (preparing.Ready()) TakePrepared();
     if (engine::Input::GetMouseButton(0)) {
         engine::RaycastHit hit;
         if (RaycastUnderTool(soapObject, hit))
@@ -81,6 +100,7 @@ void RemoveStainsController::Update() {
 }
 
 void RemoveStainsController::RemoveStains(glm::vec2 hitPos) {
+    TakePrepared();
     auto layer = canvas ? canvas->GetPaintMainTexture(materialName) : nullptr;
     if (!layer) return;
     const engine::RectInt block =
@@ -97,6 +117,7 @@ int RemoveStainsController::GetPaintAreaPixelCount(std::span<const engine::Color
 
 float RemoveStainsController::GetPaintedAreaPercent() {
     // Nothing is judged before the stains exist.
+    TakePrepared();
     if (!judgedSetFixed) return 0.0f;
     if (checkPixelIndexList.empty()) {
         // No stain landed on the cloth: there is nothing to scrub.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/background_task.h"
 #include "engine/core/world.h"
 #include "engine/render/color.h"
 #include "engine/render/image.h"
@@ -63,7 +64,12 @@ class RemoveStainsController : public engine::Component {
     // The cleaned count of the worst interleaved subset of the judged texels.
     int GetPaintAreaPixelCount(std::span<const engine::Color32> colors) const;
 
-    bool IsJudgedSetFixed() const { return judgedSetFixed; }
+    // Whether the judged set is fixed, taking it from the work that fixes it
+    // beside the start screen (waiting for it if need be).
+    bool IsJudgedSetFixed() {
+        TakePrepared();
+        return judgedSetFixed;
+    }
     const std::string& MaterialName() const { return materialName; }
 
   private:
@@ -74,4 +80,16 @@ class RemoveStainsController : public engine::Component {
     engine::Ref<engine::PaintCanvas> listenedCanvas;  // may go first at unload
     int initListener = 0;
     bool judgedSetFixed = false;
+
+    // The cloth mask at the layer's size, the layer with the stain paint off
+    // the cloth cleared, and the judged texels: full-texture scans worked out
+    // off the main thread from InitPaintCanas on, taken when ready or at the
+    // first scrub or measurement.
+    struct Prepared {
+        engine::Image answerColors;
+        engine::Image layer;
+        std::vector<int> checkPixelIndexList;
+    };
+    engine::BackgroundTask<Prepared> preparing;
+    void TakePrepared();
 };

@@ -220,15 +220,26 @@ TEST_F(Game3VisitTest, AJumpOverSeveralLinesShowsOnePraiseAFrame) {
     EXPECT_EQ(praises(), 0);
 }
 
+// The judged set is worked out beside the start screen; a measurement that
+// comes before any frame has taken it still judges it.
+TEST_F(Game3VisitTest, AMeasurementRightAfterTheGarmentIsSetJudgesIt) {
+    painter->Start();
+    painter->PaintAllArea();
+    EXPECT_FLOAT_EQ(painter->GetPaintedAreaPercent(), 100.0f);
+    EXPECT_FALSE(painter->checkPixelIndexList.empty());
+}
+
 TEST_F(Game3VisitTest, AJudgmentGridFinerThanTheTextureJudgesEveryPixel) {
     painter->judgmentSize = {4096.0f, 4096.0f};
     painter->Start();
     EXPECT_EQ(painter->pixelInterval, 1);
     EXPECT_TRUE(log.Contains("judgmentSize asks for more pixels"));
+    ASSERT_TRUE(painter->IsJudgedSetFixed());
     const size_t everyPixel = painter->checkPixelIndexList.size();
     painter->judgmentSize = {128.0f, 128.0f};
     painter->Start();
     EXPECT_EQ(painter->pixelInterval, 16);
+    ASSERT_TRUE(painter->IsJudgedSetFixed());
     EXPECT_LT(painter->checkPixelIndexList.size() * 10, everyPixel);
     // Nothing pressed yet: the measurement reports 0 and keeps the last value.
     EXPECT_EQ(painter->GetPaintedAreaPercent(), 0.0f);

@@ -74,6 +74,7 @@ TEST(PaintManagerDecodeTest, TheCanvasWaitsForItsPictureAndThePainterForTheCanva
 
         for (int frame = 0; frame < 600 && !canvas->IsInitialized(); ++frame) world.Step(1.0 / 60);
         ASSERT_TRUE(canvas->IsInitialized());
+        ASSERT_TRUE(painter->IsJudgedSetFixed());
         EXPECT_FALSE(painter->checkPixelIndexList.empty());
         auto target = canvas->GetPaintMainTexture("Garment");
         ASSERT_TRUE(target);

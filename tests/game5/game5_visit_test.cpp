@@ -28,6 +28,9 @@ class Game5VisitTest : public CoverageVisitFixture<Game5Scene> {
         Visit("Game5_RemoveStains", 5, 7);
         remover = scene->removeStains;
         soap = scene->soapObject;
+        // The judged set is worked out beside the start screen: taken here,
+        // before the tests look at it or change it.
+        ASSERT_TRUE(remover->IsJudgedSetFixed());
     }
     engine::RenderTexture& Layer() {
         return *remover->canvas->GetPaintMainTexture(remover->MaterialName());

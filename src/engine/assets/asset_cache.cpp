@@ -1,9 +1,51 @@
 #include "engine/assets/asset_cache.h"
 
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace engine {
+
+#if defined(__EMSCRIPTEN__)
+// Gigabytes, 0 where the browser does not say (navigator.deviceMemory is
+// missing in some browsers).
+EM_JS(double, washday_device_memory_gb, (), {
+    return (typeof navigator === 'object' && navigator.deviceMemory) || 0;
+});
+#endif
+
+uint64_t AssetCache::DeviceMemoryBytes() {
+#if defined(__EMSCRIPTEN__)
+    return static_cast<uint64_t>(washday_device_memory_gb() * double(uint64_t{1} << 30));
+#else
+    std::ifstream in("/proc/meminfo");
+    std::string key;
+    uint64_t kb = 0;
+    while (in >> key >> kb) {
+        if (key == "MemTotal:") return kb * 1024;
+        in.ignore(256, '\n');
+    }
+    return 0;
+#endif
+}
+
+size_t AssetCache::BudgetForDevice(uint64_t deviceBytes) {
+    if (deviceBytes == 0) return DEFAULT_BUDGET_BYTES;
+    return static_cast<size_t>(std::clamp<uint64_t>(deviceBytes / 32, MIN_BUDGET_BYTES,
+                                                    DEFAULT_BUDGET_BYTES));
+}
 
 AssetCache& AssetCache::Shared() {
     static AssetCache cache;
+    static const bool sized = [] {
+        cache.budget_ = BudgetForDevice(DeviceMemoryBytes());
+        return true;
+    }();
+    (void)sized;
     return cache;
 }
 

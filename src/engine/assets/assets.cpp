@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/log/log.h"
 
@@ -30,10 +33,63 @@ fs::path& RootRef() {
 }
 constexpr const char* kExtensions[] = {"",     ".csv", ".txt", ".json", ".png", ".wav",
                                        ".ogg", ".ttf", ".otf", ".obj",  ".bin"};
+
+// The files of each asset folder, listed at its first lookup: one listing
+// instead of a file-system probe per extension at every load (the browser's
+// file system makes each probe dear). A name missing from a listing is
+// looked for again only once the folder has changed since it was listed, so
+// files added while the game runs are still found.
+struct Folder {
+    std::unordered_set<std::string> files;
+    fs::file_time_type listedAt;
+    bool exists = false;
+};
+struct Listings {
+    std::mutex lock;
+    std::unordered_map<std::string, Folder> folders;
+};
+Listings& ListingsRef() {
+    static Listings listings;
+    return listings;
+}
+
+void List(const fs::path& dir, Folder& folder) {
+    std::error_code ec;
+    folder.files.clear();
+    folder.listedAt = fs::last_write_time(dir, ec);
+    folder.exists = !ec && fs::is_directory(dir, ec);
+    if (!folder.exists) return;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) folder.files.insert(it->path().filename().string());
+}
+
+std::optional<fs::path> Find(const Folder& folder, const fs::path& dir, const std::string& name) {
+    for (const char* ext : kExtensions)
+        if (folder.files.count(name + ext)) return dir / (name + ext);
+    return std::nullopt;
+}
+
+bool ChangedSince(const fs::path& dir, const Folder& folder) {
+    std::error_code ec;
+    fs::file_time_type now = fs::last_write_time(dir, ec);
+    if (ec) return folder.exists;
+    return !folder.exists || now != folder.listedAt;
+}
+
+// Drops the listing a path was found in (its file went missing since).
+void Forget(std::string_view path) {
+    fs::path dir = (RootRef() / fs::path(path)).parent_path();
+    Listings& l = ListingsRef();
+    std::lock_guard<std::mutex> hold(l.lock);
+    l.folders.erase(dir.string());
+}
 }  // namespace
 
 void Assets::SetRoot(fs::path root) {
+    Listings& l = ListingsRef();
+    std::lock_guard<std::mutex> hold(l.lock);
     RootRef() = std::move(root);
+    l.folders.clear();
 }
 const fs::path& Assets::Root() {
     return RootRef();
@@ -45,12 +101,18 @@ std::optional<fs::path> Assets::Resolve(std::string_view path) {
     if (path.empty() || rel.is_absolute()) return std::nullopt;
     for (auto& part : rel)
         if (part == "..") return std::nullopt;
-    std::error_code ec;
-    for (const char* ext : kExtensions) {
-        fs::path p = RootRef() / (std::string(path) + ext);
-        if (fs::is_regular_file(p, ec)) return p;
-    }
-    return std::nullopt;
+    fs::path full = RootRef() / rel;
+    fs::path dir = full.parent_path();
+    std::string name = full.filename().string();
+    if (name.empty()) return std::nullopt;
+    Listings& l = ListingsRef();
+    std::lock_guard<std::mutex> hold(l.lock);
+    auto [it, added] = l.folders.try_emplace(dir.string());
+    if (added) List(dir, it->second);
+    if (auto found = Find(it->second, dir, name)) return found;
+    if (added || !ChangedSince(dir, it->second)) return std::nullopt;
+    List(dir, it->second);
+    return Find(it->second, dir, name);
 }
 
 std::optional<std::vector<uint8_t>> Assets::LoadBytes(std::string_view path) {
@@ -64,6 +126,16 @@ std::optional<std::vector<uint8_t>> Assets::LoadBytes(std::string_view path, siz
         return std::nullopt;
     }
     std::ifstream in(*file, std::ios::binary | std::ios::ate);
+    if (!in) {
+        // Gone since its folder was listed: look once more.
+        Forget(path);
+        file = Resolve(path);
+        if (file) in.open(*file, std::ios::binary | std::ios::ate);
+    }
+    if (!file) {
+        Log::Warning("Asset not found: " + std::string(path));
+        return std::nullopt;
+    }
     if (!in) {
         Log::Warning("Asset not readable: " + std::string(path));
         return std::nullopt;
@@ -86,6 +158,11 @@ std::optional<std::string> Assets::LoadText(std::string_view path) {
 }
 
 bool Assets::Exists(std::string_view path) {
+    auto file = Resolve(path);
+    if (!file) return false;
+    std::error_code ec;
+    if (fs::is_regular_file(*file, ec)) return true;
+    Forget(path);  // gone since its folder was listed
     return Resolve(path).has_value();
 }
 

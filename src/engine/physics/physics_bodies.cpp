@@ -235,6 +235,8 @@ void Simulation::RemoveFromWorld(Body& body) {
 
 // Reinserting is what makes the broadphase pair again under a new filter.
 void Simulation::Reinsert(Body& body) {
+    // The world files a massless body as static for good: wake a settled one first.
+    if (body.settled) Wake(body);
     int state = body.co->getActivationState();
     RemoveFromWorld(body);
     AddToWorld(body);

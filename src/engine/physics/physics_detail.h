@@ -62,6 +62,10 @@ struct Slot {
     glm::vec3 meshScale{1.0f};                // scale the mesh tree is seen through
 };
 
+// A resting body's spin may reach this many times its sleep speed divided by
+// its radius: the same kinetic energy for a small body spins it faster.
+constexpr float ANGULAR_SLEEP_FACTOR = 1.6f;
+
 enum class BodyKind {
     Static,    // collider without a rigid body
     Follower,  // trigger, or a shape that moves with an object but is not simulated
@@ -77,6 +81,8 @@ struct RigidDesc {
     bool freezeRotation = false;
     bool continuousCollision = false;
     float sleepThreshold = 0;
+    float settleSpeed = 0;
+    float settleTime = 0;
     float step = 0;
     bool operator==(const RigidDesc&) const = default;
 };
@@ -94,6 +100,7 @@ struct Body {
     bool empty = false;            // no usable shape: kept only to notice edits
     bool moved = false;            // a static collider that game code moves: handled as kinematic
     bool forcedKinematic = false;  // carries a concave mesh, which cannot be simulated
+    bool settled = false;          // Rigid: held still as a static body until woken (settleTime)
     bool inWorld = false;
     int layer = 0;
     int group = 0;
@@ -121,8 +128,10 @@ struct Body {
     btTransform lastPose;  // Rigid: pose last written to (or read from) the transform
     RigidDesc rigid;
     glm::vec3 preVelocity{0.0f};
+    float restTime = 0;  // Rigid: seconds spent below its settle speed
+    float radius = 1;    // Rigid: of the bounding sphere, for the resting spin
 
-    bool IsDynamic() const { return rb && !rb->isStaticOrKinematicObject(); }
+    bool IsDynamic() const { return rb && (settled || !rb->isStaticOrKinematicObject()); }
     // The slot a ray hit or contact names: a compound reports its child index,
     // a single shape reports a triangle index (or nothing), which is ignored.
     Slot* SlotFor(int part) {
@@ -295,6 +304,14 @@ class Simulation {
     void SyncIn(Body& body, bool forStep);
     static void ApplyPending(btRigidBody& rb, const Rigidbody& r);
     void WriteBack();
+
+    // ------------------------------------ settling (physics_settle.cpp)
+
+    void SetMass(Body& body, float mass);
+    void Wake(Body& body);
+    void Settle(Body& body);
+    void WakeTouched();
+    void SettleResting();
 
     // ------------------------------------ contacts (physics_contacts.cpp)
 

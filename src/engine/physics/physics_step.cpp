@@ -11,20 +11,14 @@
 namespace engine {
 namespace physics_detail {
 
-namespace {
-
-// A resting body's spin may reach this many times its sleep speed divided by
-// its radius: the same kinetic energy for a small body spins it faster.
-constexpr float ANGULAR_SLEEP_FACTOR = 1.6f;
-
-}  // namespace
-
 void Simulation::Step(float step) {
     step_ = step;
     Prepare(true);
     world_.stepSimulation(step, 0, step);
     WriteBack();
     CollectContacts();
+    WakeTouched();
+    SettleResting();
     Dispatch();
 }
 
@@ -90,6 +84,8 @@ RigidDesc Simulation::DescribeRigid(const Rigidbody& r) const {
     d.freezeRotation = r.freezeRotation;
     d.continuousCollision = r.continuousCollision;
     d.sleepThreshold = r.sleepThreshold;
+    d.settleSpeed = r.settleSpeed;
+    d.settleTime = r.settleTime;
     d.step = step_;
     return d;
 }
@@ -100,6 +96,7 @@ void Simulation::ApplyRigid(Body& body, bool initial) {
     RigidDesc d = DescribeRigid(r);
     d.isKinematic = d.isKinematic || body.forcedKinematic;
     if (!initial && d == body.rigid) return;
+    if (body.settled) Wake(body);
     btRigidBody* rb = body.rb;
     bool kinematicChanged = initial || d.isKinematic != body.rigid.isKinematic;
     bool wasInWorld = body.inWorld;
@@ -112,11 +109,7 @@ void Simulation::ApplyRigid(Body& body, bool initial) {
     } else {
         rb->setCollisionFlags(rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
                                                           btCollisionObject::CF_STATIC_OBJECT));
-        btVector3 inertia(0, 0, 0);
-        if (!body.empty) rb->getCollisionShape()->calculateLocalInertia(d.mass, inertia);
-        if (body.empty || inertia.isZero()) inertia = btVector3(1, 1, 1) * (d.mass * 0.4f * 0.01f);
-        rb->setMassProps(d.mass, inertia);
-        rb->updateInertiaTensor();
+        SetMass(body, d.mass);
         if (kinematicChanged) {
             // Motion a kinematic body got from its transform is not momentum.
             if (!initial) {
@@ -140,6 +133,7 @@ void Simulation::ApplyRigid(Body& body, bool initial) {
         btVector3 center;
         rb->getCollisionShape()->getBoundingSphere(center, radius);
     }
+    body.radius = radius;
     rb->setSleepingThresholds(d.sleepThreshold, d.sleepThreshold * ANGULAR_SLEEP_FACTOR /
                                                     std::max<btScalar>(radius, 0.05f));
     if (d.continuousCollision && !body.empty) {
@@ -211,7 +205,7 @@ void Simulation::SyncIn(Body& body, bool forStep) {
             body.rb->setWorldTransform(pose);
             if (body.IsDynamic()) {
                 body.rb->setInterpolationWorldTransform(pose);
-                body.rb->activate(true);
+                Wake(body);
             }
             body.lastPose = pose;
         } else {
@@ -230,7 +224,10 @@ void Simulation::SyncIn(Body& body, bool forStep) {
     if (forStep && body.kind == BodyKind::Rigid) {
         Rigidbody& r = *body.rigidbody;
         if (r.hasPending_) {
-            if (body.IsDynamic()) ApplyPending(*body.rb, r);
+            if (body.IsDynamic()) {
+                Wake(body);
+                ApplyPending(*body.rb, r);
+            }
             for (int m = 0; m < 4; ++m)
                 r.pendingLinear_[m] = r.pendingAngular_[m] = glm::vec3(0.0f);
             r.hasPending_ = false;

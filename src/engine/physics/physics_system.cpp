@@ -41,8 +41,8 @@ glm::vec3 Simulation::GetVelocity(const Rigidbody& r) const {
 void Simulation::SetVelocity(Rigidbody& r, const glm::vec3& v) {
     r.velocity_ = v;
     if (r.body_ && r.body_->IsDynamic()) {
+        Wake(*r.body_);
         r.body_->rb->setLinearVelocity(ToBt(v));
-        r.body_->rb->activate(true);
     }
 }
 
@@ -53,8 +53,8 @@ glm::vec3 Simulation::GetAngularVelocity(const Rigidbody& r) const {
 void Simulation::SetAngularVelocity(Rigidbody& r, const glm::vec3& v) {
     r.angularVelocity_ = v;
     if (r.body_ && r.body_->IsDynamic()) {
+        Wake(*r.body_);
         r.body_->rb->setAngularVelocity(ToBt(v));
-        r.body_->rb->activate(true);
     }
 }
 
@@ -70,7 +70,7 @@ void Simulation::SetSleeping(Rigidbody& r, bool sleeping) {
         rb->setAngularVelocity({0, 0, 0});
         rb->setActivationState(ISLAND_SLEEPING);
     } else {
-        rb->activate(true);
+        Wake(*r.body_);
     }
 }
 

@@ -38,6 +38,15 @@ class Rigidbody : public Component {
     // Below this speed (and a matching spin) for two seconds the body sleeps
     // until something touches it, which is what keeps resting piles cheap.
     float sleepThreshold = 0.1f;
+    // Both above zero: a body that stays below `settleSpeed` (and a matching
+    // spin) for `settleTime` seconds settles on its own, whatever the bodies
+    // it touches do, and holds still like a wall until a body faster than
+    // its sleep speed or a moving kinematic body touches it, game code moves
+    // or pushes it, or WakeUp. IsSleeping() is true while it is settled. This
+    // lets the resting bottom of a deep pile cost nothing while more lands on
+    // top and the surface still flows, which whole-pile sleeping never allows.
+    float settleSpeed = 0.0f;
+    float settleTime = 0.0f;
 
     glm::vec3 GetVelocity() const;
     void SetVelocity(const glm::vec3& velocity);

@@ -65,11 +65,11 @@ Texture::~Texture() {
 }
 
 int Texture::Width() const {
-    return pending_ ? pending_->width : image_.Width();
+    return pending_ ? pending_->width : dropped_ ? origin_->width : image_.Width();
 }
 
 int Texture::Height() const {
-    return pending_ ? pending_->height : image_.Height();
+    return pending_ ? pending_->height : dropped_ ? origin_->height : image_.Height();
 }
 
 bool Texture::IsDecoding() const {
@@ -86,8 +86,28 @@ size_t Texture::MemoryBytes() const {
 Image& Texture::Pixels() const {
     // Every texture is made non-const (shared_ptr to a new object); decoding
     // on first read is the one change a const read makes.
-    if (pending_) const_cast<Texture*>(this)->FinishDecode();
-    return const_cast<Image&>(image_);
+    auto* self = const_cast<Texture*>(this);
+    if (pending_) {
+        self->FinishDecode();
+    } else if (dropped_) {
+        // Read on the CPU after all: kept from now on.
+        self->DecodeAgain();
+        self->keepPixels_ = true;
+    }
+    return self->image_;
+}
+
+void Texture::DecodeAgain() {
+    DecodedPicture decoded = DecodePicture(origin_->file, false);
+    dropped_ = false;
+    if (!decoded.image || decoded.image->Width() != origin_->width ||
+        decoded.image->Height() != origin_->height) {
+        Log::Warning("Texture could not be decoded: " + origin_->source);
+        image_ = Image(origin_->width, origin_->height);
+        MarkAllDirty();
+        return;
+    }
+    image_ = std::move(*decoded.image);  // the same pixels as on the GPU
 }
 
 void Texture::FinishDecode() {
@@ -99,7 +119,7 @@ void Texture::FinishDecode() {
         decoded = {Image(p->width, p->height), {}};
     }
     image_ = std::move(*decoded.image);
-    MarkAllDirty();
+    dirty_ = image_.Bounds();
     mipChain_ = std::move(decoded.mipChain);
 }
 
@@ -136,13 +156,21 @@ size_t Texture::FirstUploadBytes() const {
 }
 
 void Texture::MarkDirty(const RectInt& rect) {
-    mipChain_.clear();  // made from the pixels as they were
+    keepPixels_ = true;  // edited: no longer the picture's file
+    mipChain_.clear();   // made from the pixels as they were
     dirty_ = RectInt::Union(dirty_, RectInt::Intersect(rect, Pixels().Bounds()));
 }
 
 unsigned Texture::PrepareGpu() {
     GlDevice* device = GlDevice::Current();
     if (!device) return 0;
+    if (dropped_) {
+        if (!NeedsFirstUpload()) {
+            ApplySampling(*device);
+            return gpu_.id;
+        }
+        DecodeAgain();  // the device was lost: upload the file's pixels again
+    }
     const Image& image = Pixels();
     if (image.IsEmpty()) return 0;
     const int w = image.Width(), h = image.Height();
@@ -177,6 +205,11 @@ unsigned Texture::PrepareGpu() {
         mipChain_.clear();
         device->FrameStats().textureUploads++;
         device->FrameStats().uploadedBytes += lastUploadBytes_;
+        if (origin_ && !keepPixels_) {
+            image_ = Image();
+            mipChain_.shrink_to_fit();
+            dropped_ = true;
+        }
     } else if (!dirty_.IsEmpty()) {
         device->BindTexture(GlDevice::UPLOAD_UNIT, gpu_.id);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
@@ -193,10 +226,15 @@ unsigned Texture::PrepareGpu() {
         device->FrameStats().textureUploads++;
         device->FrameStats().uploadedBytes += lastUploadBytes_;
     }
+    ApplySampling(*device);
+    return gpu_.id;
+}
+
+void Texture::ApplySampling(GlDevice& device) {
     // Sampling lives on the texture object; the fields are public, so compare.
     const int filter = static_cast<int>(filterMode), wrap = static_cast<int>(wrapMode);
     if (filter != appliedFilter_ || wrap != appliedWrap_) {
-        device->BindTexture(GlDevice::UPLOAD_UNIT, gpu_.id);
+        device.BindTexture(GlDevice::UPLOAD_UNIT, gpu_.id);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GlFilterMin(filterMode, mipmaps_));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                         filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
@@ -205,7 +243,6 @@ unsigned Texture::PrepareGpu() {
         appliedFilter_ = filter;
         appliedWrap_ = wrap;
     }
-    return gpu_.id;
 }
 
 // ---------------------------------------------------------------- Texture2D
@@ -222,13 +259,16 @@ Texture2D::Texture2D(Image image, bool mipChain) {
     MarkAllDirty();
 }
 
-std::shared_ptr<Texture2D> Texture2D::Load(std::string_view requestedPath) {
+std::shared_ptr<Texture2D> Texture2D::Load(std::string_view requestedPath, bool keepPixels) {
     // A picture with words in it has a copy in the player's language; the
     // cache keeps each copy under its own path.
     const std::string localizedPath = Language::LocalizedAssetPath(requestedPath);
     const std::string_view assetPath = localizedPath;
     AssetCache& cache = AssetCache::Shared();
-    if (auto t = cache.Find<Texture2D>(assetPath)) return t;
+    if (auto t = cache.Find<Texture2D>(assetPath)) {
+        if (keepPixels) t->keepPixels_ = true;
+        return t;
+    }
     // The header says the size; the pixels wait until they are needed.
     auto head = Assets::LoadBytes(assetPath, HEADER_BYTES);
     if (!head) return nullptr;  // the store has warned
@@ -252,12 +292,16 @@ std::shared_ptr<Texture2D> Texture2D::Load(std::string_view requestedPath) {
     pending->height = size->height;
     pending->source = std::string(assetPath);
     pending->file = *Assets::Resolve(assetPath);
+    t->origin_ = std::make_unique<PendingPicture>(*pending);
+    t->keepPixels_ = keepPixels;
     if (GlDevice::Current()) {
         // It will be drawn soon: read and decode it now, off the main thread.
         pending->decoding = PictureJob::Start(pending->file);
     }
     t->pending_ = std::move(pending);
-    cache.Insert<Texture2D>(assetPath, t, [](const Texture2D& x) { return x.MemoryBytes(); });
+    // Weighed with its GPU copy, which outlives the CPU pixels.
+    cache.Insert<Texture2D>(assetPath, t,
+                            [](const Texture2D& x) { return x.MemoryBytes() + x.GpuBytes(); });
     return t;
 }
 
@@ -337,6 +381,7 @@ void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
 
 void Texture2D::SetImage(const Image& image) {
     pending_.reset();
+    dropped_ = false;
     image_ = image;
     MarkAllDirty();
 }

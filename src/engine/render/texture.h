@@ -7,6 +7,9 @@
 // first needed (a draw, a pixel read or an edit); its size comes from the
 // file's header, so layout never waits for a decode. With a graphics device
 // the decode starts at once on a worker thread, ready for the first draw.
+// Once drawn, such a picture lets go of its CPU pixels (the GPU copy is what
+// draws; on a phone both share the same memory) unless it was loaded to keep
+// them: a later CPU read decodes the file again and keeps them from then on.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +24,7 @@ namespace engine {
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Clamp, Repeat, Mirror };
 
+class GlDevice;
 class RenderTexture;
 
 class Texture {
@@ -43,7 +47,15 @@ class Texture {
     // Memory the texture keeps on the CPU: its pixels, or a picture's file
     // bytes until it is decoded.
     size_t MemoryBytes() const;
+    // Memory of its GPU copy (0 without one).
+    size_t GpuBytes() const { return gpu_.IsLive() ? FirstUploadBytes() : 0; }
     bool HasMipMaps() const { return mipmaps_; }
+    // Whether the CPU pixels are held now (false while a loaded picture's are
+    // still to be decoded, or were let go after the upload).
+    bool HasCpuPixels() const { return !pending_ && !dropped_; }
+    // Whether the CPU pixels stay after the upload: always, but for a picture
+    // loaded without keepPixels that nothing has read or edited since.
+    bool KeepsPixels() const { return keepPixels_; }
     uint64_t GetInstanceId() const { return id_; }
 
     // The CPU pixels (bottom row first). A render texture that a camera drew
@@ -87,12 +99,18 @@ class Texture {
     int appliedFilter_ = -1, appliedWrap_ = -1;  // sampling set on the GPU copy
     size_t lastUploadBytes_ = 0;
     std::unique_ptr<PendingPicture> pending_;
+    // A loaded picture's file, to decode it again after its pixels were let go.
+    std::unique_ptr<PendingPicture> origin_;
+    bool keepPixels_ = true;
+    bool dropped_ = false;
     // Levels 1.. of the mip chain made with the decode (off the main thread),
     // uploaded with the pixels instead of having the GPU make them.
     std::vector<Image> mipChain_;
 
   private:
     void FinishDecode();
+    void DecodeAgain();
+    void ApplySampling(GlDevice& device);
     uint64_t id_ = NextId();
     static uint64_t NextId();
 };
@@ -109,8 +127,10 @@ class Texture2D : public Texture {
     // The texture is shared: to paint on a picture, paint on a copy
     // (std::make_shared<Texture2D>(loaded->GetImage(), true)).
     // A picture with a copy in the current language (engine::Language) gives
-    // that copy.
-    static std::shared_ptr<Texture2D> Load(std::string_view assetPath);
+    // that copy. `keepPixels`: the game reads this picture's pixels (paints
+    // from it, measures with it), so they stay on the CPU after the upload;
+    // one load asking for it is enough.
+    static std::shared_ptr<Texture2D> Load(std::string_view assetPath, bool keepPixels = false);
     // Shared 1×1 textures and a soft round particle.
     static std::shared_ptr<Texture2D> White();
     static std::shared_ptr<Texture2D> Black();

@@ -86,4 +86,26 @@ TEST_F(AssetCacheTest, TypesDoNotShareAPath) {
     EXPECT_NE(cache.Find<Blob>("Meshes/Shirt"), nullptr);
 }
 
+TEST(AssetCacheBudgetTest, TheBudgetFollowsTheDevicesMemory) {
+    constexpr uint64_t MB = uint64_t{1} << 20, GB = uint64_t{1} << 30;
+    struct Case {
+        uint64_t device;
+        size_t budget;
+    } cases[] = {
+        {0, AssetCache::DEFAULT_BUDGET_BYTES},  // unknown: the full budget
+        {GB / 2, AssetCache::MIN_BUDGET_BYTES},
+        {1 * GB, 32 * MB},
+        {2 * GB, 64 * MB},
+        {3 * GB, 96 * MB},
+        {4 * GB, 128 * MB},
+        {64 * GB, AssetCache::DEFAULT_BUDGET_BYTES},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AssetCache::BudgetForDevice(c.device), c.budget) << c.device;
+    // This machine says how much it has, and the shared cache is sized by it.
+    EXPECT_GT(AssetCache::DeviceMemoryBytes(), 0u);
+    EXPECT_EQ(AssetCache::Shared().Budget(),
+              AssetCache::BudgetForDevice(AssetCache::DeviceMemoryBytes()));
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 // the fixed step and determinism.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/log/log.h"
 #include "engine/physics/layer_mask.h"
 #include "physics_test_support.h"
@@ -221,6 +224,101 @@ TEST_F(DynamicsTest, RestingBodiesFallAsleepAndWakeWhenDisturbed) {
     Steps(1);
     EXPECT_FALSE(r->IsSleeping());
     EXPECT_GT(o->transform.GetPosition().y, 0.12f);
+}
+
+// Bodies that settle on their own: a pile in a box whose top ball is kicked
+// again and again. Whole-pile sleeping never comes (the kicked ball is in the
+// pile's island); settling rests everything the kicks don't reach.
+class SettlingTest : public PhysicsTest {
+  protected:
+    std::vector<Rigidbody*> pile;
+    Rigidbody* kicked = nullptr;
+
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        const float inner = 1.0f, h = 1.0f, t = 0.2f;
+        Box(Make("Floor", {0, -t / 2, 0}), {inner + 2 * t, t, inner + 2 * t});
+        Box(Make("Left", {-(inner + t) / 2, h / 2, 0}), {t, h, inner});
+        Box(Make("Right", {(inner + t) / 2, h / 2, 0}), {t, h, inner});
+        Box(Make("Back", {0, h / 2, (inner + t) / 2}), {inner + 2 * t, h, t});
+        Box(Make("Front", {0, h / 2, -(inner + t) / 2}), {inner + 2 * t, h, t});
+        for (int k = 0; k < 50; ++k) {
+            int i = k % 5, j = (k / 5) % 5, layer = k / 25;
+            auto* ball = Make("Ball", {(i - 2) * 0.2f, 0.1f + layer * 0.2f, (j - 2) * 0.2f});
+            Sphere(ball, 0.099f);
+            pile.push_back(Settling(Body(ball)));
+        }
+        auto* top = Make("Top", {0, 0.55f, 0});
+        Sphere(top, 0.099f);
+        kicked = Settling(Body(top));
+    }
+    static Rigidbody* Settling(Rigidbody* r) {
+        r->sleepThreshold = 0.5f;
+        r->settleSpeed = 0.05f;
+        r->settleTime = 0.5f;
+        return r;
+    }
+    // Steps while the top ball is kicked up every half second.
+    void StepsKicking(int n) {
+        for (int i = 0; i < n; ++i) {
+            if (i % 25 == 0) kicked->AddForce({0, 1.5f, 0}, ForceMode::VelocityChange);
+            Steps(1);
+        }
+    }
+    int Settled() const {
+        int n = 0;
+        for (Rigidbody* r : pile) n += r->IsSleeping();
+        return n;
+    }
+};
+
+TEST_F(SettlingTest, APileRestsUnderABodyThatKeepsMoving) {
+    StepsKicking(50 * 4);
+    EXPECT_FALSE(kicked->IsSleeping());
+    EXPECT_GE(Settled(), 40);
+    EXPECT_LE(Physics().GetStats().awakeBodies, 10);
+    // Settled balls hold still: none has sunk into another or left the box.
+    for (Rigidbody* r : pile) {
+        glm::vec3 p = r->transform().GetPosition();
+        EXPECT_GT(p.y, 0.09f);
+        EXPECT_LT(std::abs(p.x), 0.5f);
+    }
+}
+
+TEST_F(SettlingTest, ABodyLandingFastOrAPushWakesASettledOne) {
+    StepsKicking(50 * 4);
+    // The ball under a drop point, settled.
+    Rigidbody* under = nullptr;
+    for (Rigidbody* r : pile)
+        if (r->IsSleeping() &&
+            (!under || r->transform().GetPosition().y > under->transform().GetPosition().y))
+            under = r;
+    ASSERT_NE(under, nullptr);
+    const glm::vec3 at = under->transform().GetPosition();
+    auto* drop = Make("Drop", at + glm::vec3(0, 0.6f, 0));
+    Sphere(drop, 0.099f);
+    Body(drop);
+    bool woke = false;
+    for (int i = 0; i < 25 && !woke; ++i) {
+        Steps(1);
+        woke = !under->IsSleeping();
+    }
+    EXPECT_TRUE(woke);
+    // Woken, it moves again: the dropped ball pushes it down or aside.
+    Steps(3);
+    EXPECT_GT(glm::length(under->transform().GetPosition() - at), 1e-4f);
+
+    // Game code's push reaches a settled body at once.
+    StepsKicking(50 * 2);
+    Rigidbody* pushed = nullptr;
+    for (Rigidbody* r : pile)
+        if (r->IsSleeping()) pushed = r;
+    ASSERT_NE(pushed, nullptr);
+    const glm::vec3 from = pushed->transform().GetPosition();
+    pushed->AddForce({0, 2, 0}, ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_FALSE(pushed->IsSleeping());
+    EXPECT_GT(pushed->transform().GetPosition().y, from.y + 0.01f);
 }
 
 TEST_F(DynamicsTest, DisabledBodyKeepsItsVelocityForLater) {

@@ -59,17 +59,22 @@ if (typeof window === 'object') {
     });
   }]);
 
-  // Copies /saves to IndexedDB (the store asks after every write). One copy at
-  // a time; a request during a copy runs once it ends. A failed copy (storage
-  // full or gone) turns saving off like a failed write.
+  // Copies /saves to IndexedDB (the store asks after every write). The copy
+  // waits for the browser's next idle moment (at most a second), so a frame
+  // that saves is not also the frame that walks the files; the save itself is
+  // already in memory, and a page being hidden or closed copies at once. One
+  // copy at a time; a request during a copy runs once it ends. A failed copy
+  // (storage full or gone) turns saving off like a failed write.
   (function () {
     var busy = false;
     var again = false;
+    var scheduled = false;
     // True while a copy runs or waits (the test waits for it before a reload).
     Module['washdaySavesPending'] = function () {
-      return busy || again;
+      return busy || again || scheduled;
     };
-    Module['washdayFlushSaves'] = function () {
+    function copy() {
+      scheduled = false;
       if (Module['washdayStorageProblem']) return;
       if (busy) {
         again = true;
@@ -86,10 +91,30 @@ if (typeof window === 'object') {
         }
         if (again) {
           again = false;
-          Module['washdayFlushSaves']();
+          copy();
         }
       });
+    }
+    Module['washdayFlushSaves'] = function () {
+      if (Module['washdayStorageProblem'] || scheduled) return;
+      scheduled = true;
+      if (typeof requestIdleCallback === 'function') {
+        requestIdleCallback(function () {
+          if (scheduled) copy();
+        }, { timeout: 1000 });
+      } else {
+        setTimeout(function () {
+          if (scheduled) copy();
+        }, 0);
+      }
     };
+    function copyNow() {
+      if (scheduled) copy();
+    }
+    window.addEventListener('pagehide', copyNow);
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') copyNow();
+    });
   })();
 
   // Browsers keep sound off until the player touches the page. The audio device
