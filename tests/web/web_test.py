@@ -275,11 +275,22 @@ def without_isolation(browser):
         server.wait()
 
 
+def print_intervals(figures):
+    for ratio, (p50, p99, worst) in sorted(figures.get("intervals", {}).items()):
+        target = INTERVAL_TARGET_MS.get(ratio)
+        verdict = (f"; target p50 {target:.0f} ms: {'met' if p50 <= target else 'MISSED'}"
+                   if target else "")
+        print(f"  frame intervals at pixel ratio {ratio}: p50 {p50:.1f} ms, p99 {p99:.1f} ms, "
+              f"max {worst:.1f} ms{verdict}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--shots", default=os.path.join(tempfile.gettempdir(), "washday-web-test"))
     parser.add_argument("--only-storage-failures", action="store_true",
                         help="run just the blocked and full storage checks")
+    parser.add_argument("--only-frame-intervals", action="store_true",
+                        help="run just the frame intervals at pixel ratios 2 and 3")
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
     for name in PAGE_FILES + THREAD_FILES:
@@ -298,6 +309,16 @@ def main():
         return 1 if failures else 0
     pages = []
     figures = {}
+    if args.only_frame_intervals:
+        try:
+            with tempfile.TemporaryDirectory(prefix="washday-web-profile-") as profile, \
+                    Browser(profile) as browser:
+                figures["intervals"] = frame_intervals(browser, base, pages)
+        finally:
+            server.kill()
+            server.wait()
+        print_intervals(figures)
+        return 1 if failures else 0
     try:
         with tempfile.TemporaryDirectory(prefix="washday-web-profile-") as profile, \
                 Browser(profile) as browser:
@@ -339,12 +360,7 @@ def main():
         worst = re.search(r"max ([\d.]+) ms", figures["stats"])
         verdict = ("met" if worst and float(worst.group(1)) <= FRAME_TARGET_MS else "MISSED")
         print(f"  autoplay {figures['stats']}; target max {FRAME_TARGET_MS:.0f} ms: {verdict}")
-    for ratio, (p50, p99, worst) in sorted(figures.get("intervals", {}).items()):
-        target = INTERVAL_TARGET_MS.get(ratio)
-        verdict = (f"; target p50 {target:.0f} ms: {'met' if p50 <= target else 'MISSED'}"
-                   if target else "")
-        print(f"  frame intervals at pixel ratio {ratio}: p50 {p50:.1f} ms, p99 {p99:.1f} ms, "
-              f"max {worst:.1f} ms{verdict}")
+    print_intervals(figures)
     print(f"  screenshots in {args.shots}")
     if failures:
         print(f"web-test: {len(failures)} check(s) failed")
