@@ -8,7 +8,8 @@ the level (the saves survived in IndexedDB), sound waits for the first tap, a
 hidden tab pauses, a server without cross-origin isolation still shows the
 game, and the console stays free of errors. The page is a phone's: 390 x 844
 CSS pixels at a pixel ratio of 2, touch input. Prints
-the figures: download size, time to the title, frame times during autoplay.
+the figures: download size, time to the title, frame times during autoplay,
+and the page's frame intervals at pixel ratios 2 and 3.
 
     tests/web/web_test.py [--shots DIR]
 """
@@ -36,6 +37,10 @@ THREAD_FILES = ("index.html", "mt/washday.js", "mt/washday.wasm", "mt/washday.da
 DOWNLOAD_TARGET_MB = 8.0
 TITLE_TARGET_S = 3.0
 FRAME_TARGET_MS = 50.0
+# The page's frame intervals (animation frame to animation frame) at a
+# phone's pixel ratios; the median at ratio 2 should keep a 60 Hz display's pace.
+INTERVAL_RATIOS = (2, 3)
+INTERVAL_TARGET_MS = {2: 17.0}
 PHONE = (390, 844, 2)
 
 failures = []
@@ -62,13 +67,13 @@ def serve(isolated):
     return proc, match.group(0)
 
 
-def open_page(browser, url):
+def open_page(browser, url, pixel_ratio=PHONE[2]):
     page = browser.open_page()
     for domain in ("Runtime", "Log", "Page"):
         page.call(f"{domain}.enable")
     # A phone held upright: 390 x 844 CSS pixels at twice the density.
     page.call("Emulation.setDeviceMetricsOverride", width=PHONE[0], height=PHONE[1],
-              deviceScaleFactor=PHONE[2], mobile=True)
+              deviceScaleFactor=pixel_ratio, mobile=True)
     page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
     page.call("Page.navigate", url=url)
     return page
@@ -215,6 +220,21 @@ def autoplay(browser, base, shots):
     return page, (int(level.group(1)) if level else None), (stats[2] if stats else None)
 
 
+def frame_intervals(browser, base, pages):
+    """The page's frame intervals during three visits at each pixel ratio."""
+    print("frame intervals at a phone's pixel ratios", flush=True)
+    found = {}
+    for ratio in INTERVAL_RATIOS:
+        page = open_page(browser, base + "?autoplay=3&seed=3&frame-stats", pixel_ratio=ratio)
+        stats = page.wait_console(lambda t: t.startswith("frame-stats:"), 300)
+        match = stats and re.search(
+            r"interval p50 ([\d.]+) ms, p99 ([\d.]+) ms, max ([\d.]+) ms", stats[2])
+        if check(bool(match), f"the page reports frame intervals at pixel ratio {ratio}"):
+            found[ratio] = tuple(float(v) for v in match.groups())
+        pages.append(page)
+    return found
+
+
 def reload_keeps_level(browser, base, level, page):
     print("a reload keeps the level", flush=True)
     page.collect()
@@ -255,11 +275,22 @@ def without_isolation(browser):
         server.wait()
 
 
+def print_intervals(figures):
+    for ratio, (p50, p99, worst) in sorted(figures.get("intervals", {}).items()):
+        target = INTERVAL_TARGET_MS.get(ratio)
+        verdict = (f"; target p50 {target:.0f} ms: {'met' if p50 <= target else 'MISSED'}"
+                   if target else "")
+        print(f"  frame intervals at pixel ratio {ratio}: p50 {p50:.1f} ms, p99 {p99:.1f} ms, "
+              f"max {worst:.1f} ms{verdict}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--shots", default=os.path.join(tempfile.gettempdir(), "washday-web-test"))
     parser.add_argument("--only-storage-failures", action="store_true",
                         help="run just the blocked and full storage checks")
+    parser.add_argument("--only-frame-intervals", action="store_true",
+                        help="run just the frame intervals at pixel ratios 2 and 3")
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
     for name in PAGE_FILES + THREAD_FILES:
@@ -278,6 +309,16 @@ def main():
         return 1 if failures else 0
     pages = []
     figures = {}
+    if args.only_frame_intervals:
+        try:
+            with tempfile.TemporaryDirectory(prefix="washday-web-profile-") as profile, \
+                    Browser(profile) as browser:
+                figures["intervals"] = frame_intervals(browser, base, pages)
+        finally:
+            server.kill()
+            server.wait()
+        print_intervals(figures)
+        return 1 if failures else 0
     try:
         with tempfile.TemporaryDirectory(prefix="washday-web-profile-") as profile, \
                 Browser(profile) as browser:
@@ -291,6 +332,7 @@ def main():
             pages.append(page)
             reload_keeps_level(browser, base, level, page)
             pages.append(without_isolation(browser))
+            figures["intervals"] = frame_intervals(browser, base, pages)
             # Its own browser profile: these pages fail on purpose.
             with tempfile.TemporaryDirectory(prefix="washday-web-profile-") as other, \
                     Browser(other) as failing:
@@ -318,6 +360,7 @@ def main():
         worst = re.search(r"max ([\d.]+) ms", figures["stats"])
         verdict = ("met" if worst and float(worst.group(1)) <= FRAME_TARGET_MS else "MISSED")
         print(f"  autoplay {figures['stats']}; target max {FRAME_TARGET_MS:.0f} ms: {verdict}")
+    print_intervals(figures)
     print(f"  screenshots in {args.shots}")
     if failures:
         print(f"web-test: {len(failures)} check(s) failed")

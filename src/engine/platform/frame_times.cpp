@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -28,12 +29,34 @@ double Largest(const std::vector<double>& values) {
 }  // namespace
 
 void FrameTimes::Add(double milliseconds, double cpuMilliseconds) {
+    // WASHDAY_FRAME_LOG=1: every frame's figures on standard output too, among
+    // the "scene <name>" lines, to tell which scene a slow frame was in.
+    static const bool log = [] {
+        const char* v = std::getenv("WASHDAY_FRAME_LOG");
+        return v && *v && *v != '0';
+    }();
+    if (log) {
+        std::printf("frame %.3f %.3f\n", milliseconds, cpuMilliseconds);
+        std::fflush(stdout);
+    }
     if (!firstSeen_) {
         firstSeen_ = true;
         return;
     }
     times_.push_back(milliseconds);
     cpuTimes_.push_back(cpuMilliseconds < 0.0 ? milliseconds : cpuMilliseconds);
+}
+
+void FrameTimes::AddInterval(double milliseconds) {
+    intervals_.push_back(milliseconds);
+}
+
+double FrameTimes::IntervalQuantile(double q) const {
+    return NearestRank(intervals_, q);
+}
+
+double FrameTimes::IntervalMax() const {
+    return Largest(intervals_);
 }
 
 double FrameTimes::Quantile(double q) const {
@@ -64,7 +87,13 @@ std::string FrameTimes::Summary() const {
                   "cpu p50 %.2f ms, cpu max %.2f ms",
                   Count(), Quantile(0.5), Quantile(0.99), Max(), CountOver(20.0), CpuQuantile(0.5),
                   CpuMax());
-    return line;
+    std::string out = line;
+    if (!intervals_.empty()) {
+        std::snprintf(line, sizeof(line), ", interval p50 %.2f ms, p99 %.2f ms, max %.2f ms",
+                      IntervalQuantile(0.5), IntervalQuantile(0.99), IntervalMax());
+        out += line;
+    }
+    return out;
 }
 
 double ThreadCpuMilliseconds() {

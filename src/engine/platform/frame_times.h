@@ -19,6 +19,9 @@ class FrameTimes {
     // first frame recorded (boot's scene set-up) is kept apart and left out
     // of the figures.
     void Add(double milliseconds, double cpuMilliseconds = -1.0);
+    // The time from one frame's start to the next one's (what a player sees:
+    // in the browser, from one animation frame to the next).
+    void AddInterval(double milliseconds);
 
     int Count() const { return static_cast<int>(times_.size()); }
     // The q-quantile (0..1, nearest rank) of the frames' wall times; 0 when none.
@@ -28,14 +31,18 @@ class FrameTimes {
     // The same of the frames' main-thread CPU times.
     double CpuQuantile(double q) const;
     double CpuMax() const;
+    double IntervalQuantile(double q) const;
+    double IntervalMax() const;
     // "frame-stats: frames N, p50 X ms, p99 Y ms, max Z ms, over-20ms K,
-    //  cpu p50 A ms, cpu max B ms"
+    //  cpu p50 A ms, cpu max B ms", then, when intervals were recorded,
+    //  ", interval p50 P ms, p99 Q ms, max R ms"
     std::string Summary() const;
 
   private:
     bool firstSeen_ = false;
     std::vector<double> times_;
     std::vector<double> cpuTimes_;
+    std::vector<double> intervals_;
 };
 
 // The CPU time the calling thread has used so far, in milliseconds (the

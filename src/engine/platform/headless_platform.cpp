@@ -24,9 +24,16 @@ FrameLoop::Status FrameLoop::RunFrame() {
         world_.SetPaused(platform_.IsPaused());
         world_.GetSystem<AudioSystem>().SetPaused(world_.IsPaused());
     }
-    if (world_.IsPaused()) return Status::Paused;
+    if (world_.IsPaused()) {
+        intervalStarted_ = false;  // time in the background is no frame's
+        return Status::Paused;
+    }
     double delta = platform_.NextFrameDelta(world_);
     const auto start = std::chrono::steady_clock::now();
+    if (times_ && intervalStarted_ && frames_ > 1)
+        times_->AddInterval(std::chrono::duration<double, std::milli>(start - lastStart_).count());
+    lastStart_ = start;
+    intervalStarted_ = true;
     const double cpuStart = times_ ? ThreadCpuMilliseconds() : 0.0;
     world_.Step(delta);
     if (times_)

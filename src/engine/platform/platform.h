@@ -1,6 +1,7 @@
 #pragma once
 // A platform back-end runs the world's frames: the headless one at fixed 1/60 s
 // steps with no window, no GPU and no audio device; the SDL one in a window.
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -62,6 +63,8 @@ class FrameLoop {
     int maxFrames_;
     FrameTimes* times_;
     int frames_ = 0;
+    bool intervalStarted_ = false;
+    std::chrono::steady_clock::time_point lastStart_;
 };
 
 // Runs frames until the loop finishes; returns the number of frames run. While

@@ -141,7 +141,15 @@ bool SdlPlatform::Init(World& world) {
     // Every program is ready before the first frame: none compiles during play.
     context_->Device().PrepareAllPrograms();
 
-    world.GetSystem<Renderer>().settings.msaaSamples = options_.msaaSamples;
+    RenderSettings& render = world.GetSystem<Renderer>().settings;
+    render.msaaSamples = options_.msaaSamples;
+    if (InBrowser()) {
+        // A phone's canvas at its pixel ratio is more than its GPU fills at
+        // the display's pace: the scene (not the 2D overlay) is drawn at
+        // most at a million pixels, and less while frames run long.
+        render.dynamicResolution.enabled = true;
+        render.dynamicResolution.maxPixels = 1.0e6;
+    }
     world.input.touchSupported = SDL_GetNumTouchDevices() > 0;
     float ddpi = 0;
     int display = SDL_GetWindowDisplayIndex(window_);
@@ -382,7 +390,13 @@ double SdlPlatform::NextFrameDelta(World& world) {
 }
 
 void SdlPlatform::Present(World& world) {
-    if (context_) context_->Swap();
+    if (!context_) return;
+    // A held frame left the window as it was: showing it again would show
+    // whatever the back buffer holds.
+    if (const Renderer* r = world.FindSystem<Renderer>();
+        r && r->LastFrameStats().held && !r->LastFrameStats().presented)
+        return;
+    context_->Swap();
 }
 
 bool SdlPlatform::SaveScreenshot(World& world, const std::string& path) {

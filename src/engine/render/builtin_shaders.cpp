@@ -98,7 +98,9 @@ uniform float _Glossiness;
 uniform float _Cutoff;
 void main() {
     vec4 albedo = texture(_MainTex, v_uv) * _Color * v_color;
+#ifdef ALPHA_TEST
     if (albedo.a < _Cutoff) discard;
+#endif
     vec3 n = normalize(v_normal);
     n = NormalFromMap(n, v_tangent, texture(_BumpMap, v_uv), _BumpScale);
     vec3 c = Shade(n, albedo.rgb, v_worldPos, _Glossiness, 0.2);
@@ -144,7 +146,9 @@ uniform vec4 _Color;
 uniform float _Cutoff;
 void main() {
     vec4 c = texture(_MainTex, v_uv) * _Color * v_color;
+#ifdef ALPHA_TEST
     if (c.a < _Cutoff) discard;
+#endif
     o_color = c;
 }
 )";

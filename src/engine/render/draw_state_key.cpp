@@ -4,7 +4,6 @@
 #include <variant>
 
 #include "engine/render/material.h"
-#include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -15,20 +14,39 @@ void Mix(uint64_t& h, uint64_t v) {
 }
 }  // namespace
 
+namespace {
+bool PowerOfTwo(int n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
+}  // namespace
+
 uint64_t SamplingKey(const Texture& texture) {
+    // Software renderers also build apart for sides that are powers of two.
     return static_cast<uint64_t>(texture.filterMode) |
            (static_cast<uint64_t>(texture.wrapMode) << 4) | (texture.HasMipMaps() ? 0x100u : 0u) |
-           (dynamic_cast<const RenderTexture*>(&texture) ? 0x200u : 0u);
+           (PowerOfTwo(texture.Width()) ? 0x800u : 0u) |
+           (PowerOfTwo(texture.Height()) ? 0x1000u : 0u);
 }
 
-uint64_t OverlayDrawStateKey(const Texture* texture) {
+uint64_t OverlayDrawStateKey(uint64_t samplingKey, bool textured, bool clipped) {
     uint64_t h = 0x6f7665726c6179ull;  // apart from every material's keys
-    Mix(h, texture ? SamplingKey(*texture) : 0x400u);
+    Mix(h, textured ? samplingKey : 0x400u);
+    Mix(h, clipped ? 2 : 1);
     return h;
+}
+
+uint64_t OverlayDrawStateKey(const Texture* texture, bool clipped) {
+    return OverlayDrawStateKey(texture ? SamplingKey(*texture) : 0, texture != nullptr, clipped);
+}
+
+bool UsesAlphaTest(const Material& material) {
+    const Shader* shader = material.GetShader().get();
+    return shader && shader->HasAlphaTestVariant() && material.GetFloat("_Cutoff") > 0.0f;
 }
 
 uint64_t DrawStateKey(const Material& material) {
     uint64_t h = material.GetShader() ? material.GetShader()->GetInstanceId() : 0;
+    Mix(h, UsesAlphaTest(material) ? 2 : 1);
     const RenderState& s = material.state;
     Mix(h, static_cast<uint64_t>(s.blend));
     Mix(h, (s.zWrite ? 1u : 0u) | (s.zTest ? 2u : 0u));

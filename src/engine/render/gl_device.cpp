@@ -73,9 +73,10 @@ std::string GlDevice::Preamble() const {
     return "#version 330 core\n";
 }
 
-GLuint GlDevice::Compile(GLenum stage, const std::string& source, const std::string& shaderName) {
+GLuint GlDevice::Compile(GLenum stage, const std::string& source, const std::string& shaderName,
+                         bool alphaTest) {
     GLuint s = glCreateShader(stage);
-    std::string full = Preamble() + source;
+    std::string full = Preamble() + (alphaTest ? "#define ALPHA_TEST 1\n" : "") + source;
     const char* text = full.c_str();
     glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
@@ -93,14 +94,15 @@ GLuint GlDevice::Compile(GLenum stage, const std::string& source, const std::str
     return s;
 }
 
-GlProgram* GlDevice::GetProgram(const Shader& shader) {
-    auto& slot = programs_[shader.GetInstanceId()];
+GlProgram* GlDevice::GetProgram(const Shader& shader, bool alphaTest) {
+    alphaTest = alphaTest && shader.HasAlphaTestVariant();
+    auto& slot = programs_[shader.GetInstanceId() * 2 + (alphaTest ? 1 : 0)];
     if (slot) return slot->failed ? nullptr : slot.get();
     slot = std::make_unique<GlProgram>();
     GlProgram& p = *slot;
     ++programsBuilt_;
     GLuint vs = Compile(GL_VERTEX_SHADER, shader.VertexSource(), shader.Name());
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, shader.FragmentSource(), shader.Name());
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, shader.FragmentSource(), shader.Name(), alphaTest);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -164,7 +166,10 @@ void GlDevice::PrepareAllPrograms() {
     // scene with liquid loads: they join the built-in ones here.
     MetaballBlobShader();
     MetaballCompositeShader();
-    for (const auto& shader : Shader::All()) GetProgram(*shader);
+    for (const auto& shader : Shader::All()) {
+        GetProgram(*shader);
+        if (shader->HasAlphaTestVariant()) GetProgram(*shader, true);
+    }
     GetProgram(*PresentShader());
 }
 

@@ -72,8 +72,9 @@ class GlDevice {
 
     // The version header and precision lines for this device.
     std::string Preamble() const;
-    // The shader's program, compiled and linked on first use.
-    GlProgram* GetProgram(const Shader& shader);
+    // The shader's program, compiled and linked on first use; with
+    // `alphaTest`, its variant that cuts pixels by "_Cutoff" (where it has one).
+    GlProgram* GetProgram(const Shader& shader, bool alphaTest = false);
     // Compiles and links every built-in and registered shader's program now
     // (start-up), so that no frame compiles one at its first draw.
     void PrepareAllPrograms();
@@ -110,7 +111,8 @@ class GlDevice {
     Stats& FrameStats() { return stats_; }
 
   private:
-    GLuint Compile(GLenum stage, const std::string& source, const std::string& shaderName);
+    GLuint Compile(GLenum stage, const std::string& source, const std::string& shaderName,
+                   bool alphaTest = false);
 
     GraphicsApi api_;
     uint64_t generation_;

@@ -1,6 +1,9 @@
 #include "engine/render/material.h"
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <unordered_set>
 
 #include "engine/log/log.h"
 
@@ -8,6 +11,20 @@ namespace engine {
 
 namespace {
 std::atomic<uint64_t> g_nextMaterialId{1};
+
+// Materials may be made off the main thread (asset loads), so the set locks.
+struct LiveMaterials {
+    std::mutex lock;
+    std::unordered_set<const Material*> all;
+};
+LiveMaterials& Live() {
+    static auto* live = new LiveMaterials();  // outlives static materials
+    return *live;
+}
+void AddLive(const Material* m) {
+    std::lock_guard guard(Live().lock);
+    Live().all.insert(m);
+}
 
 std::shared_ptr<Shader> ShaderOrStandard(std::string_view name) {
     if (auto s = Shader::Find(name)) return s;
@@ -19,6 +36,7 @@ std::shared_ptr<Shader> ShaderOrStandard(std::string_view name) {
 Material::Material(std::shared_ptr<Shader> shader, std::string n)
     : name(std::move(n)), id_(g_nextMaterialId++) {
     SetShader(shader ? std::move(shader) : Shader::Find("Standard"));
+    AddLive(this);
 }
 
 Material::Material(std::string_view shaderName, std::string n)
@@ -29,7 +47,27 @@ Material::Material(const Material& other)
       state(other.state),
       shader_(other.shader_),
       properties_(other.properties_),
-      id_(g_nextMaterialId++) {}
+      id_(g_nextMaterialId++) {
+    AddLive(this);
+}
+
+Material::~Material() {
+    std::lock_guard guard(Live().lock);
+    Live().all.erase(this);
+}
+
+void Material::ForEachLive(const std::function<void(const Material&)>& visit) {
+    std::vector<const Material*> all;
+    {
+        std::lock_guard guard(Live().lock);
+        all.assign(Live().all.begin(), Live().all.end());
+    }
+    // Sorted by identity, so that the order (and so a warm-up) repeats.
+    std::sort(all.begin(), all.end(), [](const Material* a, const Material* b) {
+        return a->GetInstanceId() < b->GetInstanceId();
+    });
+    for (const Material* m : all) visit(*m);
+}
 
 Material& Material::operator=(const Material& other) {
     if (this != &other) {

@@ -2,6 +2,7 @@
 // A material: a shader, its render state and named properties (colours,
 // floats, vectors, textures). Unset properties read the shader's defaults.
 // Common names: "_MainTex", "_Color", "_BumpMap", "_EmissionColor", "_SubTex".
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -24,6 +25,11 @@ class Material {
     // A copy has its own properties (and a new identity); the name is kept.
     Material(const Material& other);
     Material& operator=(const Material& other);
+    ~Material();
+
+    // Every material alive now, in no order (the renderer warms up what a
+    // scene's templates may draw before they are copied in).
+    static void ForEachLive(const std::function<void(const Material&)>& visit);
 
     std::string name;
     RenderState state;  // starts as the shader's default

@@ -22,4 +22,9 @@ void MeshRenderer::Collect(DrawList& list, const CameraView& view) {
     }
 }
 
+void MeshRenderer::VisitMaterials(const std::function<void(const Material&, bool)>& visit) const {
+    for (const auto& m : sharedMaterials)
+        if (m) visit(*m, true);
+}
+
 }  // namespace engine

@@ -13,6 +13,7 @@ class MeshRenderer : public RenderComponent {
 
     Bounds GetBounds() const override;
     void Collect(DrawList& list, const CameraView& view) override;
+    void VisitMaterials(const std::function<void(const Material&, bool)>& visit) const override;
 };
 
 }  // namespace engine

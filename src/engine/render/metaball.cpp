@@ -29,6 +29,12 @@ void MetaballRegistry::Remove(Metaball* ball) {
     balls_.pop_back();
 }
 
+void MetaballRenderer::VisitMaterials(
+    const std::function<void(const Material&, bool)>& visit) const {
+    for (const LayerMaterial& entry : layers)
+        if (entry.material) visit(*entry.material, false);
+}
+
 void MetaballRenderer::Collect(DrawList& list, const CameraView& view) {
     lastBlobs_ = 0;
     lastLo_ = glm::vec3(std::numeric_limits<float>::max());

@@ -54,6 +54,7 @@ class MetaballRenderer : public RenderComponent {
     float reach = 2.2f;
 
     void Collect(DrawList& list, const CameraView& view) override;
+    void VisitMaterials(const std::function<void(const Material&, bool)>& visit) const override;
 
     // Blobs splatted by the last Collect, and the world box their reach
     // covers (empty when none).

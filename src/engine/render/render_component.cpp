@@ -38,4 +38,10 @@ void RenderComponent::OnDisable() {
     gameObject().GetWorld().GetSystem<Renderer>().RemoveRenderer(this);
 }
 
+void RenderComponent::VisitMaterials(
+    const std::function<void(const Material&, bool)>& visit) const {
+    for (const auto& m : sharedMaterials)
+        if (m) visit(*m, false);
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Base of everything the renderer draws (meshes, lines, particles). It holds
 // the materials and the sorting order, and registers itself with the
 // renderer while it is enabled on an active object.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,10 @@ class RenderComponent : public Component {
 
     // Engine use: adds this frame's draw items for one camera.
     virtual void Collect(DrawList& list, const CameraView& view) = 0;
+    // Engine use: every material this renderer may draw with, and whether
+    // with a mesh (else geometry built each frame), active or not.
+    virtual void VisitMaterials(
+        const std::function<void(const Material& material, bool meshGeometry)>& visit) const;
 
   private:
     std::vector<std::shared_ptr<Material>> instances_;

@@ -58,7 +58,11 @@ void SetConstantAttributes() {
 using renderer_internal::InstanceData;
 using renderer_internal::SetConstantAttributes;
 
-Renderer::Renderer() : gpu_(std::make_unique<Gpu>()) {}
+Renderer::Renderer() : gpu_(std::make_unique<Gpu>()) {
+    // The world owns its systems, so the listener never outlives this.
+    if (World* world = World::TryCurrent())
+        world->AddSceneLoadedListener([this](const std::string&) { WarmUpScene(); });
+}
 
 Renderer::~Renderer() {
     ReleaseGpu();
@@ -77,6 +81,15 @@ void Renderer::ReleaseGpu() {
     GlDevice::DeleteBuffer(g.dynamicIbo);
     GlDevice::DeleteBuffer(g.instanceVbo);
     GlDevice::DeleteVertexArray(g.emptyVao);
+    for (auto& t : g.warmTargets) {
+        GlDevice::DeleteFramebuffer(t.fbo);
+        GlDevice::DeleteRenderbuffer(t.color);
+        GlDevice::DeleteTexture(t.colorTexture);
+        GlDevice::DeleteRenderbuffer(t.depthBuffer);
+    }
+    g.warmTargets.clear();
+    g.standIns.clear();
+    g.warmQuad.reset();
     g.width = g.height = 0;
     g.generation = 0;
     warmDraws_.clear();
@@ -216,16 +229,21 @@ void Renderer::Render() {
     GlDevice& d = *device;
     d.FrameStats() = {};
     d.ForgetState();
+    // The 3D scene is drawn at the dynamic scale (1 unless frames run long).
+    const float scale = SceneScale();
+    const int sw = std::max(1, static_cast<int>(std::lround(w * scale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(h * scale)));
+    stats_.sceneScale = static_cast<float>(sw) / static_cast<float>(w);
     const bool targetsKept =
-        gpu_->generation == d.Generation() && gpu_->width == w && gpu_->height == h;
-    EnsureTargets(w, h);
+        gpu_->generation == d.Generation() && gpu_->width == sw && gpu_->height == sh;
+    EnsureTargets(sw, sh);
     if (world.IsSceneLoadPending() && frameDrawn_ && targetsKept) {
         // What this frame would draw goes at its end, with the load's work
         // added to it: the last frame stays on screen instead.
-        HoldLastFrame(w, h, targetsKept);
+        HoldLastFrame(sw, sh, targetsKept);
         return;
     }
-    if (HoldForPictures(w, h, targetsKept)) return;
+    if (HoldForPictures(sw, sh, targetsKept)) return;
     // Pictures go up before this frame draws anything, so an upload never has
     // to wait for draws queued earlier in the frame.
     ForEachPicture([](Texture2D& t) { t.PrepareGpu(); });
@@ -234,8 +252,8 @@ void Renderer::Render() {
     std::vector<Camera*> cams = cameras_;
     std::stable_sort(cams.begin(), cams.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    if (WarmUpNewDrawStates(cams, w, h)) {
-        HoldLastFrame(w, h, targetsKept);
+    if (WarmUpNewDrawStates(cams)) {
+        HoldLastFrame(sw, sh, targetsKept);
         return;
     }
     heldFrames_ = 0;  // this frame draws: the picture and warm-up holds start over
@@ -249,46 +267,86 @@ void Renderer::Render() {
             DrawCamera(*cam, fbo, rt.Width(), rt.Height());
             rt.MarkGpuWritten();
         } else {
-            if (!screenCleared && cam->clearFlags != CameraClearFlags::SolidColor) {
-                // Whatever is under the first screen camera starts cleared.
-                d.BindFramebuffer(gpu_->SceneFbo());
-                const Color& c = settings.screenClearColor;
-                glClearColor(c.r, c.g, c.b, 1);
-                glDepthMask(GL_TRUE);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                d.ForgetState();
-            }
+            if (!screenCleared && cam->clearFlags != CameraClearFlags::SolidColor)
+                ClearScene(sw, sh);  // whatever is under the first screen camera
             screenCleared = true;
-            DrawCamera(*cam, gpu_->SceneFbo(), w, h);
+            DrawCamera(*cam, gpu_->SceneFbo(), sw, sh);
         }
         ++stats_.cameras;
     }
-    if (!screenCleared) {
-        d.BindFramebuffer(gpu_->SceneFbo());
-        glViewport(0, 0, w, h);
-        const Color& c = settings.screenClearColor;
-        glClearColor(c.r, c.g, c.b, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!screenCleared) ClearScene(sw, sh);
+    const int fw = presentWidth > 0 ? presentWidth : w;
+    const int fh = presentHeight > 0 ? presentHeight : h;
+    const bool scaled = sw != fw || sh != fh;
+    if (!scaled && !d.IsGles()) {
+        // Nothing scaled: the 2D overlay goes on the scene, which is resolved
+        // straight into the window.
+        DrawOverlay(gpu_->SceneFbo(), w, h, w, h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->SceneFbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, presentFramebuffer);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, fw, fh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         d.ForgetState();
+        gpu_->resolved = false;
+    } else if (!scaled) {
+        // GLES resolves only between equal formats, which the window's need
+        // not be: the scene is resolved into a texture and drawn to it.
+        DrawOverlay(gpu_->SceneFbo(), w, h, w, h);
+        ResolveScene();
+        PresentFrame(sw, sh);
+    } else {
+        // Scaled: the scene is resolved, drawn scaled to the window, and the
+        // overlay over it at the window's own resolution.
+        ResolveScene();
+        PresentFrame(sw, sh);
+        DrawOverlay(presentFramebuffer, fw, fh, w, h);
     }
-    DrawOverlay(w, h);
     overlay_.Clear();
-    if (gpu_->samples > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->msaaFbo.id);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu_->resolveFbo.id);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        d.BindFramebuffer(gpu_->resolveFbo.id);
-    }
-    PresentFrame(w, h);
     frameDrawn_ = true;
+    stats_.presented = true;
     stats_.drawCalls = d.FrameStats().drawCalls;
     stats_.instances = d.FrameStats().instances;
+    RecordFrameForScale();
 }
 
-bool Renderer::DrawOverlay(int w, int h, WarmUp* warm) {
-    if (!warm) stats_.overlayQuads = static_cast<int>(overlay_.Size());
-    if (overlay_.Size() == 0) return true;
+float Renderer::SceneScale() {
+    scale_.Settings() = settings.dynamicResolution;
+    const World& world = World::Current();
+    return std::min(scale_.Scale(), scale_.Settings().enabled
+                                        ? scale_.Cap(world.screen.width, world.screen.height)
+                                        : 1.0f);
+}
+
+void Renderer::RecordFrameForScale() {
+    const World& world = World::Current();
+    scale_.Frame(world.time.unscaledDeltaTime * 1000.0, world.screen.width, world.screen.height);
+}
+
+void Renderer::ClearScene(int sw, int sh) {
+    GlDevice& d = *GlDevice::Current();
+    d.BindFramebuffer(gpu_->SceneFbo());
+    glViewport(0, 0, sw, sh);
+    const Color& c = settings.screenClearColor;
+    glClearColor(c.r, c.g, c.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    d.ForgetState();
+}
+
+void Renderer::ResolveScene() {
+    Gpu& g = *gpu_;
+    if (g.samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msaaFbo.id);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.resolveFbo.id);
+        glBlitFramebuffer(0, 0, g.width, g.height, 0, 0, g.width, g.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        GlDevice::Current()->ForgetState();
+    }
+    g.resolved = true;
+}
+
+void Renderer::DrawOverlay(unsigned framebuffer, int vw, int vh, int w, int h) {
+    stats_.overlayQuads = static_cast<int>(overlay_.Size());
+    if (overlay_.Size() == 0) return;
     GlDevice& d = *GlDevice::Current();
     Gpu& g = *gpu_;
     const auto& quads = overlay_.Quads();
@@ -308,8 +366,8 @@ bool Renderer::DrawOverlay(int w, int h, WarmUp* warm) {
         g.overlayIndices.insert(g.overlayIndices.end(),
                                 {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    d.BindFramebuffer(g.SceneFbo());
-    glViewport(0, 0, w, h);
+    d.BindFramebuffer(framebuffer);
+    glViewport(0, 0, vw, vh);
     glBindVertexArray(g.dynamicVao.id);
     glBindBuffer(GL_ARRAY_BUFFER, g.dynamicVbo.id);
     glBufferData(GL_ARRAY_BUFFER,
@@ -320,7 +378,7 @@ bool Renderer::DrawOverlay(int w, int h, WarmUp* warm) {
     SetConstantAttributes();
     auto shader = UiShader();
     GlProgram* prog = d.GetProgram(*shader);
-    if (!prog) return true;
+    if (!prog) return;
     d.UseProgram(prog->id);
     if (prog->uScreenSize >= 0)
         glUniform2f(prog->uScreenSize, static_cast<float>(w), static_cast<float>(h));
@@ -339,21 +397,7 @@ bool Renderer::DrawOverlay(int w, int h, WarmUp* warm) {
                 break;
             ++end;
         }
-        if (warm) {
-            const size_t first = start;
-            start = end;
-            if (warm->OutOfTime()) {
-                glBindVertexArray(0);
-                return false;
-            }
-            if (!IsNewDrawState(*warm, OverlayDrawStateKey(head.texture.get()))) continue;
-            GLuint tex = head.texture ? head.texture->PrepareGpu() : 0;
-            d.BindTexture(texUnit, tex ? tex : d.DefaultTexture(DefaultTexture::White));
-            d.SetScissor(true, 0, 0, 1, 1);
-            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(first * 6 * 4));
-            continue;
-        }
+        IsColdDraw(OverlayDrawStateKey(head.texture.get(), head.clipped), ScreenTarget());
         GLuint tex = head.texture ? head.texture->PrepareGpu() : 0;
         if (!tex) tex = d.DefaultTexture(DefaultTexture::White);
         d.BindTexture(texUnit, tex);
@@ -362,6 +406,14 @@ bool Renderer::DrawOverlay(int w, int h, WarmUp* warm) {
                 y0 = static_cast<int>(std::floor(head.clip.y));
             int x1 = static_cast<int>(std::ceil(head.clip.XMax())),
                 y1 = static_cast<int>(std::ceil(head.clip.YMax()));
+            if (vw != w || vh != h) {
+                // Clip rectangles are in screen pixels; the target may be larger.
+                const float kx = static_cast<float>(vw) / w, ky = static_cast<float>(vh) / h;
+                x0 = static_cast<int>(std::floor(x0 * kx));
+                y0 = static_cast<int>(std::floor(y0 * ky));
+                x1 = static_cast<int>(std::ceil(x1 * kx));
+                y1 = static_cast<int>(std::ceil(y1 * ky));
+            }
             d.SetScissor(true, x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
         } else {
             d.SetScissor(false);
@@ -373,13 +425,14 @@ bool Renderer::DrawOverlay(int w, int h, WarmUp* warm) {
     }
     d.SetScissor(false);
     glBindVertexArray(0);
-    return true;
 }
 
 void Renderer::PresentFrame(int w, int h) {
     GlDevice& d = *GlDevice::Current();
+    World& world = World::Current();
     d.BindFramebuffer(presentFramebuffer);
-    glViewport(0, 0, presentWidth > 0 ? presentWidth : w, presentHeight > 0 ? presentHeight : h);
+    glViewport(0, 0, presentWidth > 0 ? presentWidth : world.screen.width,
+               presentHeight > 0 ? presentHeight : world.screen.height);
     auto shader = PresentShader();
     GlProgram* prog = d.GetProgram(*shader);
     if (!prog) return;
@@ -396,6 +449,7 @@ Image Renderer::ReadFrame() {
     GlDevice* d = GlDevice::Current();
     Gpu& g = *gpu_;
     if (!d || !frameDrawn_ || !g.resolveFbo.IsLive()) return {};
+    if (!g.resolved) ResolveScene();
     Image img(g.width, g.height);
     GLuint previous = d->BoundFramebuffer();
     d->BindFramebuffer(g.resolveFbo.id);

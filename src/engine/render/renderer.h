@@ -15,12 +15,15 @@
 #include "engine/render/batch2d.h"
 #include "engine/render/color.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/dynamic_resolution.h"
 #include "engine/render/gpu_handle.h"
 #include "engine/render/image.h"
 
 namespace engine {
 
 class Camera;
+struct GlProgram;
+class Shader;
 class Light;
 class RenderComponent;
 class ParticleSystem;
@@ -55,11 +58,15 @@ struct RenderSettings {
     // (at least one picture), within the same hold.
     double pictureDecodeMsPerFrame = 12.0;
     Color screenClearColor = Color::Black();  // when no camera draws to the screen
+    // The 3D scene at a resolution the device keeps up with (off by
+    // default; the browser page turns it on); the 2D overlay stays at the
+    // screen's own resolution.
+    DynamicResolutionSettings dynamicResolution;
 };
 
 class Renderer : public System {
   public:
-    Renderer();
+    Renderer();  // in the current world, whose scene loads it warms up after
     ~Renderer() override;
 
     int Order() const override { return 1000; }
@@ -89,7 +96,14 @@ class Renderer : public System {
         int particles = 0;
         int overlayQuads = 0;
         int warmUpDraws = 0;  // new draw states drawn out of sight
-        bool held = false;    // the last frame was shown again
+        // Draws of a state nothing warmed (the driver may build a variant
+        // in the frame): none is expected once a scene has loaded.
+        int coldDraws = 0;
+        bool held = false;  // the last frame stays on screen
+        // The window has a new picture to show (false in a held frame that
+        // leaves the window as it was: nothing to swap).
+        bool presented = false;
+        float sceneScale = 1.0f;  // the 3D scene's resolution against the screen's
     };
     const FrameStats& LastFrameStats() const { return stats_; }
 
@@ -113,33 +127,64 @@ class Renderer : public System {
     // Every picture a draw this frame may sample.
     void ForEachPicture(const std::function<void(Texture2D&)>& fn) const;
     bool HoldForPictures(int width, int height, bool targetsKept);
+    struct WarmUp;
+    // Draws every state the loaded scene can draw out of sight, at once
+    // (when a scene has loaded, at the end of that frame).
+    void WarmUpScene();
     // Draws new draw states out of sight within this frame's budget; true
     // when the frame should be held because some are left or the budget ran out.
-    bool WarmUpNewDrawStates(const std::vector<Camera*>& cameras, int width, int height);
+    bool WarmUpNewDrawStates(const std::vector<Camera*>& cameras);
+    // What a draw's variant depends on beside its state: the target's
+    // sample count and whether it has depth.
+    struct WarmTarget {
+        int samples = 0;
+        bool depth = true;
+    };
+    static uint64_t WarmKey(uint64_t drawStateKey, const WarmTarget& target);
+    WarmTarget ScreenTarget() const;
+    WarmTarget TargetOf(const Camera& camera) const;
+    unsigned WarmFramebuffer(const WarmTarget& target);
+    unsigned StandInTexture(uint64_t samplingKey);
+    void BindWarmTextures(const GlProgram& program, const Material* material, bool useOwn);
+    void DrawWarmGeometry(bool meshGeometry);
+    // Binds the tiny target and the program for a warm-up draw of `key`;
+    // null when it is warm already or the time is up.
+    GlProgram* BeginWarmDraw(uint64_t key, const Shader& shader, bool alphaTest,
+                             const WarmTarget& target, bool clipped, WarmUp* warm);
+    // Draws the state once out of sight unless it is warm; true when drawn.
+    // With `warm`, nothing more once its time is up.
+    bool WarmDraw(const Material& material, bool meshGeometry, const WarmTarget& target,
+                  WarmUp* warm = nullptr);
+    bool WarmOverlayDraw(uint64_t samplingKey, bool textured, bool clipped, WarmUp* warm = nullptr);
+    void FinishWarmDraws();
+    // Counts a draw whose state was not warm (and marks it warm).
+    bool IsColdDraw(uint64_t drawStateKey, const WarmTarget& target);
     // Shows the last frame again (the clear colour before there was one).
     void HoldLastFrame(int width, int height, bool targetsKept);
     // Sends decoded pictures that are not on the GPU yet up, within this
     // frame's budget; true while some are still decoding or left for later.
     bool UploadPicturesWithinBudget();
-    struct WarmUp;
-    // Marks `key` drawn; true (and counted as drawn in this warm-up) when it was new.
-    bool IsNewDrawState(WarmUp& warmUp, uint64_t key);
-    // Draws what the camera sees. With `warmUp`, only batches whose draw state
-    // is new are drawn, into one pixel, every renderer counting as visible,
-    // until the deadline passes; false when it stopped early.
-    bool DrawCamera(Camera& camera, unsigned framebuffer, int targetWidth, int targetHeight,
-                    WarmUp* warmUp = nullptr);
-    // The pieces of a camera's pass: what it sees into `list_` (every
-    // renderer counts as visible in a warm-up), the instanced batches of the
-    // sorted items, their upload, and one batch of mesh instances drawn
-    // (false when the mesh has nothing on the GPU).
-    CameraView CollectVisible(Camera& camera, bool warmUp);
+    // Draws what the camera sees.
+    void DrawCamera(Camera& camera, unsigned framebuffer, int targetWidth, int targetHeight);
+    // The pieces of a camera's pass: what it sees into `list_`, the
+    // instanced batches of the sorted items, their upload, and one batch of
+    // mesh instances drawn (false when the mesh has nothing on the GPU).
+    CameraView CollectVisible(Camera& camera);
     void BuildBatches();
     void UploadPassGeometry();
-    bool DrawMeshBatch(const DrawItem& item, uint32_t firstInstance, uint32_t count, bool warmUp);
-    // Draws the 2D overlay; with `warmUp`, as DrawCamera does.
-    bool DrawOverlay(int width, int height, WarmUp* warmUp = nullptr);
+    bool DrawMeshBatch(const DrawItem& item, uint32_t firstInstance, uint32_t count);
+    // Draws the 2D overlay.
+    // Draws the 2D overlay into `framebuffer` (`vw` x `vh` pixels) from
+    // screen coordinates (`width` x `height`).
+    void DrawOverlay(unsigned framebuffer, int vw, int vh, int width, int height);
+    void ClearScene(int sceneWidth, int sceneHeight);
+    // The multisampled scene into the texture the present pass draws.
+    void ResolveScene();
+    // Draws the resolved scene (`width` x `height`) scaled to the window.
     void PresentFrame(int width, int height);
+    // This frame's scene scale, and the frame's interval fed to it.
+    float SceneScale();
+    void RecordFrameForScale();
     void ReleaseGpu();
 
     std::vector<Camera*> cameras_;
@@ -159,6 +204,7 @@ class Renderer : public System {
     std::unordered_set<uint64_t> warmDraws_;
     std::unordered_set<uint64_t> warmMaterials_;
     std::vector<uint64_t> newMaterials_;
+    DynamicResolution scale_;
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // One camera's pass: clear, collect what it sees, sort and batch, upload,
-// then draw batch by batch (or, in a warm-up, only the new draw states).
+// then draw batch by batch.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <numeric>
+#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -47,10 +48,29 @@ void ClearViewport(GlDevice& d, const Camera& cam, int vx, int vy, int vw, int v
     d.ForgetState();
 }
 
-// Opaque queues by state (to batch), transparent ones back to front.
-void SortDrawOrder(const std::vector<DrawItem>& items, std::vector<uint32_t>& order) {
+// Opaque queues front to back by runs of the same state (so that large
+// surfaces behind others cost no shading where they are hidden, and each run
+// still batches), transparent ones back to front.
+void SortDrawOrder(const std::vector<DrawItem>& items, std::vector<uint32_t>& order,
+                   std::vector<float>& runDepth) {
     order.resize(items.size());
     std::iota(order.begin(), order.end(), 0u);
+    // The nearest depth of each item's run (same material, mesh and sub-mesh).
+    runDepth.assign(items.size(), 0.0f);
+    std::unordered_map<uint64_t, float> nearest;
+    auto runKey = [](const DrawItem& it) {
+        uint64_t h = it.material->GetInstanceId() * 0x9e3779b97f4a7c15ull;
+        h ^= (it.mesh ? it.mesh->GetInstanceId() : 0) + (h << 6) + (h >> 2);
+        return h ^ (static_cast<uint64_t>(it.subMesh) << 1) ^ (it.mirrored ? 1u : 0u);
+    };
+    for (const DrawItem& it : items) {
+        if (it.queue >= RenderQueue::FIRST_TRANSPARENT) continue;
+        auto [slot, added] = nearest.try_emplace(runKey(it), it.depth);
+        if (!added) slot->second = std::min(slot->second, it.depth);
+    }
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].queue < RenderQueue::FIRST_TRANSPARENT)
+            runDepth[i] = nearest[runKey(items[i])];
     std::sort(order.begin(), order.end(), [&](uint32_t ia, uint32_t ib) {
         const DrawItem& a = items[ia];
         const DrawItem& b = items[ib];
@@ -60,6 +80,7 @@ void SortDrawOrder(const std::vector<DrawItem>& items, std::vector<uint32_t>& or
             if (a.depth != b.depth) return a.depth > b.depth;
             return a.sequence < b.sequence;
         }
+        if (runDepth[ia] != runDepth[ib]) return runDepth[ia] < runDepth[ib];
         uint64_t sa = a.material->GetShader()->GetInstanceId(),
                  sb = b.material->GetShader()->GetInstanceId();
         if (sa != sb) return sa < sb;
@@ -127,7 +148,7 @@ void SetPassGlobals(const GlProgram* prog, const glm::mat4& viewProj, const Came
 
 }  // namespace
 
-CameraView Renderer::CollectVisible(Camera& cam, bool warm) {
+CameraView Renderer::CollectVisible(Camera& cam) {
     CameraView view;
     const Transform& ct = cam.transform();
     view.position = ct.GetPosition();
@@ -143,7 +164,7 @@ CameraView Renderer::CollectVisible(Camera& cam, bool warm) {
         int layer = rc->gameObject().GetLayer();
         if (!((cam.cullingMask >> layer) & 1u)) continue;
         Bounds b = rc->GetBounds();
-        if (!warm && b.extents != glm::vec3(0.0f) && !view.IsVisible(b)) continue;
+        if (b.extents != glm::vec3(0.0f) && !view.IsVisible(b)) continue;
         rc->Collect(list_, view);
     }
     return view;
@@ -201,8 +222,7 @@ void Renderer::UploadPassGeometry() {
     }
 }
 
-bool Renderer::DrawMeshBatch(const DrawItem& it, uint32_t firstInstance, uint32_t count,
-                             bool warm) {
+bool Renderer::DrawMeshBatch(const DrawItem& it, uint32_t firstInstance, uint32_t count) {
     GlDevice& d = *GlDevice::Current();
     Gpu& g = *gpu_;
     GLuint vao = it.mesh->PrepareGpu();
@@ -221,28 +241,35 @@ bool Renderer::DrawMeshBatch(const DrawItem& it, uint32_t firstInstance, uint32_
     glDrawElementsInstanced(
         GL_TRIANGLES, static_cast<GLsizei>(it.mesh->SubMeshIndexCount(it.subMesh)), GL_UNSIGNED_INT,
         reinterpret_cast<void*>(offset), static_cast<GLsizei>(count));
-    if (!warm) d.FrameStats().instances += static_cast<int>(count);
+    d.FrameStats().instances += static_cast<int>(count);
     return true;
 }
 
-bool Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th, WarmUp* warm) {
+void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {
     GlDevice& d = *GlDevice::Current();
     Gpu& g = *gpu_;
     d.BindFramebuffer(framebuffer);
     Rect pr = cam.PixelRect();
+    if (!cam.targetTexture) {
+        // The scene may be drawn smaller than the screen (dynamic resolution).
+        const World& world = World::Current();
+        const float kx = static_cast<float>(tw) / std::max(1, world.screen.width);
+        const float ky = static_cast<float>(th) / std::max(1, world.screen.height);
+        pr = {pr.x * kx, pr.y * ky, pr.width * kx, pr.height * ky};
+    }
     int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
     int vw = static_cast<int>(std::lround(pr.width)), vh = static_cast<int>(std::lround(pr.height));
-    if (vw <= 0 || vh <= 0) return true;
+    if (vw <= 0 || vh <= 0) return;
     glViewport(vx, vy, vw, vh);
-    if (cam.clearFlags != CameraClearFlags::Nothing && !warm) ClearViewport(d, cam, vx, vy, vw, vh);
+    if (cam.clearFlags != CameraClearFlags::Nothing) ClearViewport(d, cam, vx, vy, vw, vh);
 
     // What this camera sees.
-    const CameraView view = CollectVisible(cam, warm != nullptr);
+    const CameraView view = CollectVisible(cam);
     auto& items = list_.items;
-    if (!warm) stats_.drawItems += static_cast<int>(items.size());
-    if (items.empty()) return true;
+    stats_.drawItems += static_cast<int>(items.size());
+    if (items.empty()) return;
 
-    SortDrawOrder(items, g.order);
+    SortDrawOrder(items, g.order, g.runDepth);
     // Batches: runs of the same mesh, sub-mesh and material become one instanced draw.
     BuildBatches();
     // Upload this pass's dynamic geometry and instances in one go each.
@@ -253,18 +280,12 @@ bool Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th, War
     const uint64_t stamp = ++passStamp_;
     const float seconds = static_cast<float>(World::Current().time.time);
 
-    if (warm) d.SetScissor(true, vx, vy, 1, 1);
+    const WarmTarget target = TargetOf(cam);
     for (const Gpu::Batch& b : g.batches) {
         const DrawItem& it = items[g.order[b.item]];
         const Material& mat = *it.material;
-        if (warm) {
-            if (warm->OutOfTime()) {
-                glBindVertexArray(0);
-                return false;
-            }
-            if (!IsNewDrawState(*warm, DrawStateKey(mat, it.mesh == nullptr))) continue;
-        }
-        GlProgram* prog = d.GetProgram(*mat.GetShader());
+        IsColdDraw(DrawStateKey(mat, it.mesh == nullptr), target);
+        GlProgram* prog = d.GetProgram(*mat.GetShader(), UsesAlphaTest(mat));
         if (!prog) continue;
         d.UseProgram(prog->id);
         if (prog->globalsStamp != stamp) {
@@ -274,18 +295,17 @@ bool Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th, War
         d.ApplyMaterial(*prog, mat, stamp);
         d.ApplyState(mat.state, it.mirrored);
         if (it.mesh) {
-            if (!DrawMeshBatch(it, b.firstInstance, b.count, warm != nullptr)) continue;
+            if (!DrawMeshBatch(it, b.firstInstance, b.count)) continue;
         } else {
             glBindVertexArray(g.dynamicVao.id);
             SetConstantAttributes();
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(it.firstIndex) * 4));
-            if (!warm) stats_.particles += static_cast<int>(it.particles);
+            stats_.particles += static_cast<int>(it.particles);
         }
-        if (!warm) d.FrameStats().drawCalls++;
+        d.FrameStats().drawCalls++;
     }
     glBindVertexArray(0);
-    return true;
 }
 
 }  // namespace engine

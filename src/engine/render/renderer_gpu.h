@@ -3,11 +3,18 @@
 // (renderer.cpp draws, renderer_holds.cpp decides when a frame is held).
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/gpu_handle.h"
 #include "engine/render/renderer.h"
+
+namespace engine {
+class Mesh;
+class Texture2D;
+}  // namespace engine
 
 namespace engine::renderer_internal {
 
@@ -34,6 +41,7 @@ struct Renderer::Gpu {
     GpuHandle emptyVao;
     std::vector<renderer_internal::InstanceData> instances;
     std::vector<uint32_t> order;
+    std::vector<float> runDepth;  // per item, the nearest depth of its run
     struct Batch {
         uint32_t item;   // first item
         uint32_t count;  // items (instances) in the batch
@@ -43,6 +51,17 @@ struct Renderer::Gpu {
     std::vector<DynamicVertex> overlayVertices;
     std::vector<uint32_t> overlayIndices;
     std::vector<uint32_t> overlayOrder;
+    // Warm-up: tiny targets of each kind, stand-in textures by sampling, a quad.
+    struct WarmTargetBuffers {
+        int samples = 0;
+        bool depth = false;
+        GpuHandle fbo, color, colorTexture, depthBuffer;
+    };
+    std::vector<WarmTargetBuffers> warmTargets;
+    std::unordered_map<uint64_t, std::shared_ptr<Texture2D>> standIns;
+    std::shared_ptr<Mesh> warmQuad;
+
+    bool resolved = false;  // the resolve texture holds the last scene
 
     unsigned SceneFbo() const { return samples > 0 ? msaaFbo.id : resolveFbo.id; }
 };

@@ -1,7 +1,6 @@
 // When a frame keeps the last picture on screen instead of drawing: while its
-// pictures decode or upload, and while new draw states are built out of sight.
-#include <chrono>
-
+// pictures decode or upload (and, renderer_warm_up.cpp, while new draw
+// states are built out of sight).
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_state_key.h"
@@ -66,78 +65,26 @@ bool Renderer::HoldForPictures(int w, int h, bool targetsKept) {
 }
 
 void Renderer::HoldLastFrame(int w, int h, bool targetsKept) {
-    // The last frame stays on screen; before there was one, the clear colour.
+    // The last frame stays on screen: nothing is drawn into the window and it
+    // is not shown again (the platform skips the swap). Before there was a
+    // frame (or after the window changed size), the clear colour.
     stats_.held = true;
     overlay_.Clear();
-    if (!frameDrawn_ || !targetsKept) {
-        GlDevice::Current()->BindFramebuffer(gpu_->resolveFbo.id);
-        glViewport(0, 0, w, h);
-        const Color& c = settings.screenClearColor;
-        glClearColor(c.r, c.g, c.b, 1);
+    if (frameDrawn_ && targetsKept) return;
+    GlDevice& d = *GlDevice::Current();
+    World& world = World::Current();
+    const Color& c = settings.screenClearColor;
+    glClearColor(c.r, c.g, c.b, 1);
+    d.SetScissor(false);
+    for (unsigned fbo : {gpu_->resolveFbo.id, presentFramebuffer}) {
+        d.BindFramebuffer(fbo);
+        glViewport(0, 0, fbo == presentFramebuffer && presentWidth > 0 ? presentWidth : w,
+                   fbo == presentFramebuffer && presentHeight > 0 ? presentHeight : h);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    PresentFrame(w, h);
-}
-
-bool Renderer::IsNewDrawState(WarmUp& warm, uint64_t key) {
-    if (!warmDraws_.insert(key).second) return false;
-    warm.drewOne = true;
-    ++stats_.warmUpDraws;
-    return true;
-}
-
-bool Renderer::WarmUpNewDrawStates(const std::vector<Camera*>& cams, int w, int h) {
-    if (settings.newDrawStateMillisecondsPerFrame < 0) return false;
-    // Cheap test first: a material seen before has all its draws warm.
-    newMaterials_.clear();
-    for (RenderComponent* rc : renderers_) {
-        if (!rc->IsActiveAndEnabled()) continue;
-        for (const auto& material : rc->sharedMaterials) {
-            if (!material) continue;
-            const uint64_t key = DrawStateKey(*material);
-            if (!warmMaterials_.contains(key)) newMaterials_.push_back(key);
-        }
-    }
-    bool newOverlay = false;
-    const Texture* last = nullptr;
-    for (const Quad2D& q : overlay_.Quads()) {
-        if (q.texture.get() == last && last) continue;
-        last = q.texture.get();
-        if (!warmDraws_.contains(OverlayDrawStateKey(last))) {
-            newOverlay = true;
-            break;
-        }
-    }
-    if (newMaterials_.empty() && !newOverlay) return false;
-
-    const auto start = std::chrono::steady_clock::now();
-    WarmUp warm;
-    warm.deadline =
-        start +
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double, std::milli>(settings.newDrawStateMillisecondsPerFrame));
-    const bool mayHold = heldFrames_ < settings.maxFramesHeldForPictures;
-    if (!mayHold) warm.deadline = std::chrono::steady_clock::time_point::max();
-    bool finished = true;
-    for (Camera* cam : cams) {
-        // Targets of cameras keep what they drew; only the frame is safe to touch.
-        if (!cam->IsActiveAndEnabled() || cam->targetTexture) continue;
-        if (!DrawCamera(*cam, gpu_->SceneFbo(), w, h, &warm)) {
-            finished = false;
-            break;
-        }
-    }
-    if (finished && newOverlay) finished = DrawOverlay(w, h, &warm);
-    GlDevice::Current()->SetScissor(false);
-    GlDevice::Current()->ForgetState();
-    SetConstantAttributes();
-    if (finished)
-        for (uint64_t key : newMaterials_) warmMaterials_.insert(key);
-    if (mayHold && (!finished || warm.OutOfTime())) {
-        ++heldFrames_;
-        return true;
-    }
-    return false;
+    (void)world;
+    gpu_->resolved = true;
+    stats_.presented = true;
 }
 
 }  // namespace engine

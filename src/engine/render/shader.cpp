@@ -44,7 +44,10 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
 std::shared_ptr<Shader> Shader::Register(std::shared_ptr<Shader> shader) {
     if (!shader) return nullptr;
     Reg().shaders[shader->Name()] = shader;
-    if (GlDevice* device = GlDevice::Current()) device->GetProgram(*shader);
+    if (GlDevice* device = GlDevice::Current()) {
+        device->GetProgram(*shader);
+        if (shader->HasAlphaTestVariant()) device->GetProgram(*shader, true);
+    }
     return shader;
 }
 

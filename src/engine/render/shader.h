@@ -71,6 +71,9 @@ class Shader {
     const std::string& Name() const { return name_; }
     const std::string& VertexSource() const { return vertex_; }
     const std::string& FragmentSource() const { return fragment_; }
+    // Its fragment source cuts pixels by "_Cutoff" only when built with
+    // ALPHA_TEST defined: without it, drivers can test depth before shading.
+    bool HasAlphaTestVariant() const { return fragment_.find("ALPHA_TEST") != std::string::npos; }
     const RenderState& DefaultState() const { return state_; }
     const std::vector<ShaderProperty>& Properties() const { return properties_; }
     const ShaderProperty* FindProperty(std::string_view name) const;

@@ -66,6 +66,39 @@ TEST(FrameTimesTest, TheRunLoopMeasuresTheMainThreadsCpuBesideTheWallTime) {
     EXPECT_LT(times.CpuMax(), 15.0);
 }
 
+TEST(FrameTimesTest, IntervalsFollowTheWorkFigures) {
+    FrameTimes times;
+    times.Add(300.0, 290.0);
+    times.Add(2.0, 1.0);
+    for (double ms : {16.0, 17.0, 50.0}) times.AddInterval(ms);
+    EXPECT_DOUBLE_EQ(times.IntervalQuantile(0.5), 17.0);
+    EXPECT_DOUBLE_EQ(times.IntervalMax(), 50.0);
+    EXPECT_EQ(times.Summary(),
+              "frame-stats: frames 1, p50 2.00 ms, p99 2.00 ms, max 2.00 ms, over-20ms 0, "
+              "cpu p50 1.00 ms, cpu max 1.00 ms, interval p50 17.00 ms, p99 50.00 ms, "
+              "max 50.00 ms");
+}
+
+// Waits outside the world's step, as a display's pace does.
+class PacedPlatform : public engine::HeadlessPlatform {
+  public:
+    double NextFrameDelta(engine::World& world) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return HeadlessPlatform::NextFrameDelta(world);
+    }
+};
+
+TEST(FrameTimesTest, TheRunLoopsIntervalsSeeTheWaitBetweenFrames) {
+    // The work is quick, but frames come 20 ms apart: that is what a player sees.
+    engine::World world;
+    PacedPlatform platform;
+    ASSERT_TRUE(platform.Init(world));
+    FrameTimes times;
+    engine::RunLoop(world, platform, 5, &times);
+    EXPECT_LT(times.CpuMax(), 15.0);
+    EXPECT_GE(times.IntervalQuantile(0.5), 19.0);
+}
+
 TEST(FrameTimesTest, TheRunLoopRecordsEveryFrameItRuns) {
     engine::World world;
     engine::HeadlessPlatform platform;

@@ -1,0 +1,123 @@
+// When a scene has loaded, everything it can draw is drawn once out of sight,
+// so that effects switched on later, copies of templates and passes into
+// render targets build nothing in the frame they first appear. On Mesa's
+// software renderer, which builds a program variant per new draw state.
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/gl_test_support.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/renderer.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int LIQUID_LAYER = 8;
+
+class SceneWarmUpTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine_test::KeepGlLoaded();
+        context = GlContext::CreateHidden(64, 64, GraphicsApi::OpenGL33);
+        ASSERT_TRUE(context) << "no OpenGL context (Mesa's llvmpipe is expected here)";
+        world.screen.width = 64;
+        world.screen.height = 64;
+        world.GetSystem<Renderer>();  // before the first load, as at boot
+        world.RegisterScene("Play", [this](Scene&) { Build(); });
+    }
+    void TearDown() override {
+        owned.reset();
+        context.reset();
+    }
+    static std::shared_ptr<Material> Blended(const char* shader, BlendMode blend) {
+        auto material = std::make_shared<Material>(shader);
+        material->state.blend = blend;
+        return material;
+    }
+    MeshRenderer* AddQuad(std::shared_ptr<Material> material, Transform* parent, float x,
+                          int layer = 0) {
+        auto* object = world.CreateGameObject("Quad", parent);
+        object->SetLayer(layer);
+        auto* renderer = object->AddComponent<MeshRenderer>();
+        renderer->mesh = MeshPrimitives::Quad(1, 1);
+        renderer->SetSharedMaterial(std::move(material));
+        renderer->transform().localPosition = {x, 0, 0};
+        return renderer;
+    }
+    // A camera, a quad in sight, an effect switched off, a template's
+    // material no renderer holds yet, and a camera drawing one layer into a
+    // render target (whose only renderer is off at first).
+    void Build() {
+        auto* cam = world.CreateGameObject("Main Camera");
+        cam->AddComponent<Camera>()->cullingMask &= ~(1u << LIQUID_LAYER);
+        cam->transform.localPosition = {0, 0, -10};
+        AddQuad(Blended("Unlit/Color", BlendMode::Opaque), nullptr, -2);
+        effect = world.CreateGameObject("Effect");
+        effect->SetActive(false);
+        AddQuad(Blended("Unlit/Texture", BlendMode::AlphaBlend), &effect->transform, 0);
+        templateMaterial = Blended("Standard", BlendMode::Additive);
+
+        auto* liquidCam = world.CreateGameObject("Liquid Camera");
+        liquidCam->transform.localPosition = {0, 0, -10};
+        auto* liquid = liquidCam->AddComponent<Camera>();
+        liquid->cullingMask = 1u << LIQUID_LAYER;
+        liquid->depth = -1;
+        liquid->targetTexture = std::make_shared<RenderTexture>(16, 16, 0);
+        liquidBlob = AddQuad(Blended("Unlit/Color", BlendMode::Additive), nullptr, 1, LIQUID_LAYER);
+        liquidBlob->gameObject().SetActive(false);
+    }
+    const Renderer::FrameStats& Step() {
+        world.Step(1.0 / 60);
+        return world.GetSystem<Renderer>().LastFrameStats();
+    }
+
+    std::unique_ptr<GlContext> context;
+    std::unique_ptr<World> owned = std::make_unique<World>();
+    World& world = *owned;
+    GameObject* effect = nullptr;
+    MeshRenderer* liquidBlob = nullptr;
+    std::shared_ptr<Material> templateMaterial;
+};
+
+TEST_F(SceneWarmUpTest, WhatTheSceneSwitchesOnLaterBuildsNothingInItsFrame) {
+    ASSERT_TRUE(world.LoadSceneNow("Play"));
+    const auto& first = Step();
+    EXPECT_FALSE(first.held);
+    EXPECT_EQ(first.warmUpDraws, 0) << "the load warmed what the first frame draws";
+    EXPECT_EQ(first.coldDraws, 0);
+    Step();
+    const int programs = context->Device().ProgramsBuilt();
+
+    // The effect goes on, a template is copied in, the liquid starts.
+    world.BeginConstruction();
+    effect->SetActive(true);
+    AddQuad(templateMaterial, nullptr, 2);
+    liquidBlob->gameObject().SetActive(true);
+    world.EndConstruction();
+    const auto& later = Step();
+    EXPECT_FALSE(later.held);
+    EXPECT_EQ(later.warmUpDraws, 0);
+    EXPECT_EQ(later.coldDraws, 0);
+    EXPECT_EQ(later.drawCalls, 4);
+    EXPECT_EQ(context->Device().ProgramsBuilt(), programs);
+}
+
+TEST_F(SceneWarmUpTest, ADrawStateNothingWarmedIsCountedCold) {
+    // Without warm-ups a new state is drawn cold, once.
+    world.GetSystem<Renderer>().settings.newDrawStateMillisecondsPerFrame = -1.0;
+    ASSERT_TRUE(world.LoadSceneNow("Play"));
+    EXPECT_EQ(Step().coldDraws, 1);
+    EXPECT_EQ(Step().coldDraws, 0);
+    world.BeginConstruction();
+    effect->SetActive(true);
+    world.EndConstruction();
+    EXPECT_EQ(Step().coldDraws, 1);
+}
+
+}  // namespace
