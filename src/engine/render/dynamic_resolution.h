@@ -3,7 +3,8 @@
 // device keeps its frame rate: a cap on the scene's pixels, and a scale that
 // drops when frames run long and rises again, a step at a time, when they
 // have kept the display's pace for a while (after a rise that had to be
-// taken back, the next waits twice as long). Never below `minScale`.
+// taken back, the next waits twice as long). Never below `minScale`, which
+// keeps half the screen's pixels.
 //
 //   DynamicResolution scale({.enabled = true});
 //   scale.Frame(intervalMs, screenWidth, screenHeight);   // once a frame
@@ -16,7 +17,8 @@ struct DynamicResolutionSettings {
     bool enabled = false;
     // The scene's pixels at most (0: no cap); the cap gives way to minScale.
     double maxPixels = 0.0;
-    float minScale = 0.5f;  // of each side
+    // Of each side: half the screen's pixels at the least.
+    float minScale = 0.70710678f;
     // A frame interval (ms) above this runs long; at or below `onPaceMs`
     // it kept the display's pace.
     double slowMs = 21.0;

@@ -11,6 +11,9 @@ namespace {
 using engine::DynamicResolution;
 using engine::DynamicResolutionSettings;
 
+// The scale of each side that keeps half the screen's pixels.
+constexpr float HALF_THE_PIXELS = 0.70710678f;
+
 struct Run {
     double ms;
     int frames;
@@ -46,7 +49,7 @@ TEST(DynamicResolutionTest, FrameIntervalsSetTheScale) {
         {"on pace: full size", {{16.7, 600}}, 1.0f},
         {"one long frame among quick ones: no drop", {{16.7, 20}, {60, 1}, {16.7, 20}}, 1.0f},
         {"eight long frames: one step down", {{30, 8}}, 0.8f},
-        {"long frames go on: down to half, never below", {{50, 400}}, 0.5f},
+        {"long frames go on: down to half the pixels, never below", {{50, 400}}, HALF_THE_PIXELS},
         {"between the two marks: stays", {{30, 8}, {19, 500}}, 0.8f},
         {"on pace again: back up a step after the wait", {{30, 8}, {16.7, 30}}, 1.0f},
         {"too early to rise", {{30, 8}, {16.7, 29}}, 0.8f},
@@ -61,15 +64,15 @@ TEST(DynamicResolutionTest, FrameIntervalsSetTheScale) {
     }
 }
 
-TEST(DynamicResolutionTest, ThePixelCapHoldsButNotBelowHalfASide) {
+TEST(DynamicResolutionTest, ThePixelCapHoldsButNotBelowHalfThePixels) {
     DynamicResolutionSettings s = Settings();
-    s.maxPixels = 780.0 * 1688.0 / 4.0;  // half of each side
+    s.maxPixels = 780.0 * 1688.0 * 0.64;  // 0.8 of each side
     DynamicResolution capped(s);
-    EXPECT_FLOAT_EQ(Play(capped, {{16.7, 600}}), 0.5f) << "a rise never passes the cap";
+    EXPECT_FLOAT_EQ(Play(capped, {{16.7, 600}}), 0.8f) << "a rise never passes the cap";
     s.maxPixels = 1000.0;
     DynamicResolution tiny(s);
-    EXPECT_FLOAT_EQ(tiny.Cap(780, 1688), 0.5f);
-    EXPECT_FLOAT_EQ(Play(tiny, {{50, 100}, {16.7, 600}}), 0.5f);
+    EXPECT_FLOAT_EQ(tiny.Cap(780, 1688), HALF_THE_PIXELS);
+    EXPECT_FLOAT_EQ(Play(tiny, {{50, 100}, {16.7, 600}}), HALF_THE_PIXELS);
     // A small screen is under the cap: full size.
     s.maxPixels = 1.0e6;
     DynamicResolution small(s);
