@@ -206,6 +206,8 @@ def sideways(browser, base, open_page, screenshot, shots, check):
     except RuntimeError as e:
         print(f"  (no safe-area emulation in this Chromium: {e})")
     else:
+        # (A phone tells of new insets with a resize, as when it turns.)
+        page.evaluate("window.dispatchEvent(new Event('resize'))")
         insets = wait_for(page, "Module.washdaySafeInsets", lambda v: v == [47, 0, 34, 0], 5)
         check(insets == [47, 0, 34, 0], f"the page reads the safe-area insets ({insets})")
     page.collect()
