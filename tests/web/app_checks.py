@@ -173,6 +173,7 @@ def new_build_replaces_cache(make_browser, serve_dir, open_page, wait_saves_writ
                       f"only the new build's cache is left ({old} -> {names}), "
                       f"serving the new files ({rebuilt})")
                 page.collect()
+                page.call("Page.navigate", url="about:blank")  # before its server stops
                 return page
         finally:
             server.kill()

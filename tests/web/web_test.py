@@ -253,6 +253,8 @@ def without_isolation(browser):
         check(page.evaluate("typeof PThread") == "undefined",
               "a page without isolation runs the build without threads")
         page.collect()
+        # Away from the server before it stops (the page would still ask it).
+        page.call("Page.navigate", url="about:blank")
         return page
     finally:
         server.kill()
