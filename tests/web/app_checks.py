@@ -251,7 +251,7 @@ def install_lighthouse():
     return done.returncode == 0
 
 
-def lighthouse(base, chromium, check):
+def lighthouse(base, chromium, check, shots):
     """Lighthouse on the page as a phone (its default: a mid-range phone on a slow network)."""
     print("Lighthouse on the page as a phone", flush=True)
     if not check(install_lighthouse(), "Lighthouse is installed"):
@@ -259,19 +259,23 @@ def lighthouse(base, chromium, check):
     flags = "--headless=new --use-angle=swiftshader --enable-unsafe-swiftshader"
     if hasattr(os, "geteuid") and os.geteuid() == 0:
         flags += " --no-sandbox"
-    with tempfile.TemporaryDirectory(prefix="washday-lighthouse-") as out:
-        report = os.path.join(out, "report.json")
+    report = os.path.join(shots, "lighthouse.json")
+    if os.path.exists(report):
+        os.remove(report)
+    for attempt in range(2):  # its trace is now and then lost ("NO_NAVSTART"): once more
         run = subprocess.run(
             [os.path.join(LIGHTHOUSE_DIR, "node_modules", ".bin", "lighthouse"), base,
              "--only-categories=performance,accessibility,best-practices",
              "--output=json", f"--output-path={report}", f"--chrome-flags={flags}", "--quiet"],
             env=dict(os.environ, CHROME_PATH=chromium), stdout=subprocess.DEVNULL,
             stderr=subprocess.PIPE, text=True, timeout=300)
-        if not check(run.returncode == 0 and os.path.isfile(report),
-                     "Lighthouse ran" + ("" if run.returncode == 0 else f": {run.stderr[-1500:]}")):
-            return None
-        with open(report) as f:
-            result = json.load(f)
+        if run.returncode == 0:
+            break
+    if not check(run.returncode == 0 and os.path.isfile(report),
+                 "Lighthouse ran" + ("" if run.returncode == 0 else f": {run.stderr[-1500:]}")):
+        return None
+    with open(report) as f:
+        result = json.load(f)
     scores = {k: round(100 * (v.get("score") or 0)) for k, v in result["categories"].items()}
     audits = result["audits"]
     failing = [f"{a['id']} ({round(100 * a['score'])})" for a in audits.values()
@@ -280,4 +284,9 @@ def lighthouse(base, chromium, check):
     metrics = {k: audits[k]["displayValue"] for k in
                ("first-contentful-paint", "largest-contentful-paint", "speed-index",
                 "total-blocking-time", "cumulative-layout-shift") if k in audits}
+    lcp = audits.get("largest-contentful-paint-element", {}).get("details") or {}
+    for item in lcp.get("items", []):
+        for row in item.get("items", []):
+            if isinstance(row.get("node"), dict):
+                metrics["LCP element"] = row["node"].get("selector", "?")
     return scores, metrics, failing

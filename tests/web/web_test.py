@@ -334,7 +334,7 @@ def main():
                 errors = [e for p in pages for e in p.errors]
                 check(not errors, "no console errors" + "".join(f"\n         {e}" for e in errors))
             if not args.no_lighthouse:
-                figures["lighthouse"] = app_checks.lighthouse(base, find_chromium(), check)
+                figures["lighthouse"] = app_checks.lighthouse(base, find_chromium(), check, args.shots)
         finally:
             server.kill()
             server.wait()
@@ -365,7 +365,7 @@ def main():
             check(not errors, "no console errors" + "".join(f"\n         {e}" for e in errors))
             figures["stats"] = stats
         if not args.no_lighthouse:
-            figures["lighthouse"] = app_checks.lighthouse(base, find_chromium(), check)
+            figures["lighthouse"] = app_checks.lighthouse(base, find_chromium(), check, args.shots)
     finally:
         server.kill()
         server.wait()
