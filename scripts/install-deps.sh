@@ -17,9 +17,11 @@ PACKAGES=(
 
 # The browser build: the compiler, Debian's source-package tools (the
 # libraries are built from their sources), tclsh for SQLite's amalgamation,
-# and Chromium for ./web-test.
+# and Chromium for ./web-test; npm installs the test's Lighthouse (from
+# tests/web/lighthouse/package-lock.json), unless Node came with its own npm.
 if [ "${1:-}" = "--web" ]; then
   PACKAGES+=(emscripten dpkg-dev tcl chromium)
+  command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 fi
 
 missing=()

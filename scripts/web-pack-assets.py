@@ -7,7 +7,8 @@ The native generators write their PNGs with zlib's fast setting (the build
 waits for them); a page is downloaded by every player, so here each PNG's
 pixel data is deflated again at the highest level. Lossless: the filtered
 rows are the same bytes, only packed tighter. Other files are copied as they
-are; build stamps are left out. Files already up to date are skipped.
+are; build stamps and the page's own pictures (WebPage/, beside index.html)
+are left out. Files already up to date are skipped.
 
 With --soundgen (the native sound generator), the sound effects are not
 copied as WAV: the generator writes them as Ogg Vorbis into the package
@@ -61,6 +62,8 @@ def main():
             rel = os.path.relpath(src, source)
             if name.endswith(".stamp"):
                 continue
+            if rel.startswith("WebPage" + os.sep):
+                continue  # the page's own icons and pictures go beside index.html
             if args.soundgen and rel.startswith("Sound" + os.sep):
                 continue  # written by the generator below
             dst = os.path.join(target, rel)

@@ -7,10 +7,14 @@ The page is sent cross-origin isolated (COOP/COEP), which is what lets a build
 with threads share its memory with workers; --no-isolation leaves those
 headers out, to see the page as a plain web host would serve it. Only the
 page's own files are served, never the rest of the build folder. Responses
-are compressed with gzip when the browser accepts it, as a web host would.
+are compressed with gzip when the browser accepts it, as a web host would,
+and carry an ETag and Last-Modified, so a browser that has a file asks
+whether it changed and gets "304 Not Modified" when it did not.
 """
 import argparse
+import email.utils
 import gzip
+import hashlib
 import http.server
 import os
 import sys
@@ -21,7 +25,16 @@ PAGE_FILES = {
     "washday.wasm": "application/wasm",
     "washday.data": "application/octet-stream",
     "washday.worker.js": "text/javascript",
+    "sw.js": "text/javascript",
+    "manifest.webmanifest": "application/manifest+json",
+    "icon-192.png": "image/png",
+    "icon-512.png": "image/png",
+    "icon-maskable-512.png": "image/png",
+    "splash-sky.jpg": "image/jpeg",
+    "splash-logo.png": "image/png",
 }
+# Already compressed: sent as they are.
+PACKED = (".png", ".jpg")
 
 
 def make_handler(root, isolated):
@@ -48,18 +61,32 @@ def make_handler(root, isolated):
                 sys.stderr.write(f"web-serve: not found: {self.path}\n")
                 self.send_error(404)
                 return
-            with open(path, "rb") as f:
-                body = f.read()
-            encoding = None
-            if "gzip" in self.headers.get("Accept-Encoding", ""):
-                key = (path, os.path.getmtime(path))
-                if key not in self.cache:
-                    self.cache[key] = gzip.compress(body, 6)
-                body, encoding = self.cache[key], "gzip"
-            self.send_response(200)
+            mtime = os.path.getmtime(path)
+            key = (path, mtime)
+            if key not in self.cache:
+                with open(path, "rb") as f:
+                    raw = f.read()
+                packed = None if name.endswith(PACKED) else gzip.compress(raw, 6)
+                self.cache[key] = (raw, packed, 'W/"%s"' % hashlib.sha256(raw).hexdigest()[:32])
+            raw, packed, etag = self.cache[key]
+            body, encoding = raw, None
+            if packed is not None and "gzip" in self.headers.get("Accept-Encoding", ""):
+                body, encoding = packed, "gzip"
+            # A browser that holds the current copy is told so (304) instead of
+            # sent the file again; every use asks first (no-cache), as the page's
+            # files keep their names from build to build.
+            fresh = etag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]
+            self.send_response(304 if fresh else 200)
             self.send_header("Content-Type", PAGE_FILES[name])
-            self.send_header("Content-Length", str(len(body)))
             self.send_header("Cache-Control", "no-cache")
+            self.send_header("ETag", etag)
+            self.send_header("Last-Modified", email.utils.formatdate(mtime, usegmt=True))
+            self.send_header("Vary", "Accept-Encoding")
+            if fresh:
+                send_body = False
+                self.send_header("Content-Length", "0")
+            else:
+                self.send_header("Content-Length", str(len(body)))
             if encoding:
                 self.send_header("Content-Encoding", encoding)
             if isolated:

@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area_fitter.h"
 #include "ui/ui_factory.h"
 
 namespace {
@@ -25,8 +26,11 @@ void DebugFpsCounter::Awake() {
     canvas = root->AddComponent<engine::Canvas>();
     canvas->scaleMode = engine::Canvas::ScaleMode::ConstantPixelSize;
     canvas->sortOrder = SORT_ORDER;
+    // Clear of a notch, like the game's own screens.
+    engine::GameObject* safe = &ui_factory::Stretch(root, "SafeArea")->gameObject();
+    safe->AddComponent<engine::SafeAreaFitter>();
     engine::Button* b = ui_factory::Button(
-        root, "FpsButton", "Textures/UI/panel_dark", {0.0f, 1.0f}, {0, 0},
+        safe, "FpsButton", "Textures/UI/panel_dark", {0.0f, 1.0f}, {0, 0},
         {BUTTON_SIZE, BUTTON_SIZE}, [this] { OnClickFpsButton(); }, "FPS", 34.0f);
     auto* rect = b->gameObject().GetComponent<engine::RectTransform>();
     rect->anchoredPosition = {BUTTON_POSITION.x, -BUTTON_POSITION.y};

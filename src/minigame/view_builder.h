@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/safe_area_fitter.h"
 #include "ui/option_view_builder.h"
 #include "ui/ui_factory.h"
 
@@ -15,11 +16,12 @@ class Label;
 
 namespace view_builder {
 
-// A view component of type View on a new element covering the canvas; the
-// element is the view's root.
+// A view component of type View on a new element covering the canvas's safe
+// area (clear of notches and rounded corners); the element is the view's root.
 template <class View>
 View* AddView(engine::GameObject* canvas, const std::string& name) {
     engine::GameObject* root = &ui_factory::Stretch(canvas, name)->gameObject();
+    root->AddComponent<engine::SafeAreaFitter>();
     auto* view = root->AddComponent<View>();
     view->root = root;
     return view;

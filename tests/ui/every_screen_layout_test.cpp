@@ -45,12 +45,15 @@ namespace {
 struct Shape {
     const char* name;
     int width, height;
+    engine::ScreenRect safeArea{};  // empty: the whole screen
 };
 constexpr Shape SHAPES[] = {
     {"540x960", 540, 960},
     {"443x960", 443, 960},
     {"1080x2400", 1080, 2400},
     {"768x1024", 768, 1024},
+    // A notched phone: 47 points at the top and the home bar's 34 at the bottom, at 3x.
+    {"1170x2532notch", 1170, 2532, {0, 102, 1170, 2289}},
 };
 
 // What is played: a scene, the stored visit that leads to it and the seed.
@@ -103,6 +106,7 @@ class EveryScreenLayoutTest : public GameFixture, public ::testing::WithParamInt
         const Case& c = GetParam();
         world.screen.width = c.shape.width;
         world.screen.height = c.shape.height;
+        world.screen.safeArea = c.shape.safeArea;
         engine::Random::Seed(c.visit.seed);
         engine::Language::SetCurrent(std::string(c.language));
         if (c.visit.gameType > 0) {

@@ -24,12 +24,16 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser  # noqa: E402
+from cdp import Browser, find_chromium  # noqa: E402
 from png_pixels import colour_stats  # noqa: E402
+import app_checks  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PAGE_DIR = os.path.join(ROOT, "build", "web")
 PAGE_FILES = ("index.html", "washday.js", "washday.wasm", "washday.data")
+# The mini-games' scenes (GameSceneName): where a tap on START must lead.
+MINI_GAME_SCENES = ("Game1_CatchTheLaundry", "Game2_MixDetergent", "Game3_IronTheLaundry",
+                    "Game4_ThrowHanger", "Game5_RemoveStains")
 # The variant with threads, which a cross-origin isolated page loads.
 THREAD_FILES = ("index.html", "mt/washday.js", "mt/washday.wasm", "mt/washday.data",
                 "mt/washday.worker.js")
@@ -53,9 +57,9 @@ def check(ok, what):
     return ok
 
 
-def serve(isolated):
+def serve(isolated, directory=PAGE_DIR):
     args = [sys.executable, os.path.join(ROOT, "scripts", "web-serve.py"), "--port", "0",
-            "--dir", PAGE_DIR]
+            "--dir", directory]
     if not isolated:
         args.append("--no-isolation")
     proc = subprocess.Popen(args, stdout=subprocess.PIPE, text=True)
@@ -139,7 +143,7 @@ def title_and_start(browser, base, shots):
     audio = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
     before = page.evaluate(audio)
     tap_start(page)
-    game = page.wait_console(lambda t: t.startswith("scene Game"), 20)
+    game = page.wait_console(lambda t: t.removeprefix("scene ") in MINI_GAME_SCENES, 20)
     check(game is not None, f"a tap on START leads to a mini-game ({game[2] if game else 'none'})")
     after = page.evaluate(audio)
     # (Headless Chromium lets sound start before a gesture, so only the state
@@ -269,6 +273,8 @@ def without_isolation(browser):
         check(page.evaluate("typeof PThread") == "undefined",
               "a page without isolation runs the build without threads")
         page.collect()
+        # Away from the server before it stops (the page would still ask it).
+        page.call("Page.navigate", url="about:blank")
         return page
     finally:
         server.kill()
@@ -284,9 +290,49 @@ def print_intervals(figures):
               f"max {worst:.1f} ms{verdict}")
 
 
+def app_pages(browser, base, shots, figures):
+    """The page as an app: installable, offline, updated whole, upright, too old a browser."""
+    pages = [app_checks.installable(browser, base, open_page, check)]
+    with tempfile.TemporaryDirectory(prefix="washday-web-profile-") as profile, \
+            Browser(profile) as kept:
+        page, figures["second title"], figures["second bytes"], others = \
+            app_checks.second_visit(kept, base, open_page, check)
+        app_checks.offline(kept, base, page, check)
+        pages += [page] + others
+        for p in pages:
+            p.collect()  # before this browser closes
+    pages.append(app_checks.new_build_replaces_cache(
+        Browser, lambda d: serve(True, d), open_page, wait_saves_written, check))
+    pages.append(app_checks.sideways(browser, base, open_page, screenshot, shots, check))
+    pages.append(app_checks.outdated_browser(browser, base, screenshot, shots, check))
+    return pages
+
+
+def print_app_figures(figures):
+    if figures.get("second title") is not None:
+        t, target = figures["second title"], app_checks.SECOND_VISIT_TITLE_TARGET_S
+        print(f"  second visit: title ready {t:.2f} s after the page was asked for, "
+              f"{figures['second bytes']} bytes from the network; target {target} s and 0 bytes: "
+              f"{'met' if t <= target and figures['second bytes'] == 0 else 'MISSED'}")
+    audit = figures.get("lighthouse")
+    if audit:
+        scores, metrics, failing = audit
+        for name, target in app_checks.LIGHTHOUSE_TARGETS.items():
+            score = scores.get(name, 0)
+            print(f"  Lighthouse {name}: {score}; target {target}: "
+                  f"{'met' if score >= target else 'MISSED'}")
+        print("  Lighthouse metrics: " + ", ".join(f"{k} {v}" for k, v in metrics.items()))
+        if failing:
+            print("  Lighthouse audits below 90: " + ", ".join(failing))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--shots", default=os.path.join(tempfile.gettempdir(), "washday-web-test"))
+    parser.add_argument("--no-lighthouse", action="store_true",
+                        help="leave out the Lighthouse audit (it takes about a minute)")
+    parser.add_argument("--only-app", action="store_true",
+                        help="run just the checks of the page as an app (and Lighthouse)")
     parser.add_argument("--only-storage-failures", action="store_true",
                         help="run just the blocked and full storage checks")
     parser.add_argument("--only-frame-intervals", action="store_true",
@@ -319,6 +365,23 @@ def main():
             server.wait()
         print_intervals(figures)
         return 1 if failures else 0
+    if args.only_app:
+        try:
+            with tempfile.TemporaryDirectory(prefix="washday-web-profile-") as profile, \
+                    Browser(profile) as browser:
+                pages = app_pages(browser, base, args.shots, figures)
+                for p in pages:
+                    p.collect()
+                errors = [e for p in pages for e in p.errors]
+                check(not errors, "no console errors" + "".join(f"\n         {e}" for e in errors))
+            if not args.no_lighthouse:
+                figures["lighthouse"] = app_checks.lighthouse(base, find_chromium(), check, args.shots)
+        finally:
+            server.kill()
+            server.wait()
+        print("figures", flush=True)
+        print_app_figures(figures)
+        return 1 if failures else 0
     try:
         with tempfile.TemporaryDirectory(prefix="washday-web-profile-") as profile, \
                 Browser(profile) as browser:
@@ -333,6 +396,7 @@ def main():
             reload_keeps_level(browser, base, level, page)
             pages.append(without_isolation(browser))
             figures["intervals"] = frame_intervals(browser, base, pages)
+            pages.extend(app_pages(browser, base, args.shots, figures))
             # Its own browser profile: these pages fail on purpose.
             with tempfile.TemporaryDirectory(prefix="washday-web-profile-") as other, \
                     Browser(other) as failing:
@@ -342,6 +406,8 @@ def main():
             errors = [e for p in pages for e in p.errors]
             check(not errors, "no console errors" + "".join(f"\n         {e}" for e in errors))
             figures["stats"] = stats
+        if not args.no_lighthouse:
+            figures["lighthouse"] = app_checks.lighthouse(base, find_chromium(), check, args.shots)
     finally:
         server.kill()
         server.wait()
@@ -361,6 +427,7 @@ def main():
         verdict = ("met" if worst and float(worst.group(1)) <= FRAME_TARGET_MS else "MISSED")
         print(f"  autoplay {figures['stats']}; target max {FRAME_TARGET_MS:.0f} ms: {verdict}")
     print_intervals(figures)
+    print_app_figures(figures)
     print(f"  screenshots in {args.shots}")
     if failures:
         print(f"web-test: {len(failures)} check(s) failed")

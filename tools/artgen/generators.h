@@ -25,4 +25,7 @@ void GenerateHangerCourse(Tasks& tasks);                  // hanger game meshes 
 void GenerateLaundryRoom(Tasks& tasks);                   // mix game: tiles, counter, tub, washer
 void GenerateWashing(Tasks& tasks);  // stain game garments, wash board, soap, hint, stains
 
+// After the others: the web page's icons and loading picture, from the title's art.
+bool GeneratePageArt(ArtWriter& out);
+
 }  // namespace artgen

@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
             for (size_t i = next++; i < tasks.size(); i = next++) tasks[i](out);
         });
     for (auto& t : pool) t.join();
+    const bool pageArt = artgen::GeneratePageArt(out);
 
     if (!out.WriteManifest()) {
         std::fprintf(stderr, "artgen: cannot write the manifest\n");
@@ -83,5 +84,5 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("artgen: %zu pictures in %.2f s\n", out.Count(), seconds);
-    return out.Failures() == 0 ? 0 : 1;
+    return out.Failures() == 0 && pageArt ? 0 : 1;
 }

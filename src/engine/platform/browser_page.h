@@ -8,6 +8,7 @@ namespace engine {
 struct PageArea {
     int width = 0;  // CSS pixels (the canvas has devicePixelRatio times as many)
     int height = 0;
+    int pageWidth = 0;  // the page's whole width, CSS pixels
 };
 
 bool InBrowser();
@@ -15,5 +16,17 @@ bool InBrowser();
 // held in portrait), else the tallest portrait column that fits (a desktop
 // browser or a phone turned sideways), 9 : 16.
 PageArea GameArea();
+
+// The device's safe-area insets (env(safe-area-inset-*): notches, rounded
+// corners, the home bar) in CSS pixels, as the page last read them; all 0
+// outside a browser or on a screen without them.
+struct PageInsets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+};
+PageInsets SafeInsets();
+
+// True while the page shows its "turn your phone upright" screen (a phone
+// held sideways): the game pauses under it.
+bool HeldSideways();
 
 }  // namespace engine

@@ -178,17 +178,39 @@ void SdlPlatform::UpdateScreen(World& world) {
 
 void SdlPlatform::FitToPage(World& world) {
     if (!window_ || !InBrowser()) return;
+    if (const bool sideways = HeldSideways(); sideways != sideways_) {
+        sideways_ = sideways;
+        UpdatePause(world);
+    }
     const PageArea area = GameArea();
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (area.width == w && area.height == h) return;
-    SDL_SetWindowSize(window_, area.width, area.height);
-    UpdateScreen(world);
+    if (area.width != w || area.height != h) {
+        SDL_SetWindowSize(window_, area.width, area.height);
+        UpdateScreen(world);
+        w = area.width;
+        h = area.height;
+    }
+    // The device's safe area, from CSS pixels of the page to the screen's
+    // pixels (origin bottom-left). The canvas is the page's full height and
+    // sits in the middle of its width.
+    const PageInsets in = SafeInsets();
+    const float margin = std::max(0.0f, (area.pageWidth - w) * 0.5f);
+    const float left = std::max(0.0f, in.left - margin), right = std::max(0.0f, in.right - margin);
+    ScreenRect safe;
+    if (w > 0 && h > 0 && (left > 0 || right > 0 || in.top > 0 || in.bottom > 0)) {
+        const float sx = static_cast<float>(world.screen.width) / w;
+        const float sy = static_cast<float>(world.screen.height) / h;
+        safe = {left * sx, in.bottom * sy, world.screen.width - (left + right) * sx,
+                world.screen.height - (in.top + in.bottom) * sy};
+        if (safe.width <= 0 || safe.height <= 0) safe = {};
+    }
+    world.screen.safeArea = safe;
 }
 
 void SdlPlatform::UpdatePause(World& world) {
     const bool blurred = !focused_ && options_.pauseOnBlur;
-    bool background = blurred || minimised_ || hidden_ || background_;
+    bool background = blurred || minimised_ || hidden_ || background_ || sideways_;
     world.screen.focused = !background;
     bool paused = options_.pauseOnFocusLoss && background;
     if (paused == paused_) return;
@@ -205,7 +227,10 @@ void SdlPlatform::UpdatePause(World& world) {
     }
     // Time resumes where it stopped: the first frame back is a normal one.
     if (!paused) clockStarted_ = false;
-    Log::Info(paused ? "Paused (in the background)" : "Resumed");
+    const bool onlySideways = sideways_ && !(blurred || minimised_ || hidden_ || background_);
+    Log::Info(!paused        ? "Resumed"
+              : onlySideways ? "Paused (held sideways)"
+                             : "Paused (in the background)");
     auto listeners = pauseListeners_;
     for (auto& [id, fn] : listeners) fn(paused);
 }

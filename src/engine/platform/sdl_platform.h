@@ -93,6 +93,7 @@ class SdlPlatform : public Platform {
     bool minimised_ = false;
     bool hidden_ = false;
     bool background_ = false;
+    bool sideways_ = false;  // the page asks the phone to be turned upright
     bool paused_ = false;
     bool mouseDown_ = false;
     int64_t activeFinger_ = -1;

@@ -18,6 +18,10 @@
 extern char** environ;
 #endif
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "engine/log/log.h"
 
 namespace engine {
@@ -62,6 +66,23 @@ bool LaunchUrlOpener(const std::string& url) {
     }
     Children().push_back(pid);
     return true;
+}
+#elif defined(__EMSCRIPTEN__)
+namespace {
+// A new tab, with no way back to the game's page (noopener). The browser
+// allows it while the tap that asked for it is recent.
+EM_JS(int, OpenInNewTab, (const char* url), {
+    var address = UTF8ToString(url);
+    if (address.slice(0, 8).toLowerCase() != 'https://') return 0;
+    window.open(address, '_blank', 'noopener');
+    return 1;
+});
+}  // namespace
+
+bool LaunchUrlOpener(const std::string& url) {
+    if (OpenInNewTab(url.c_str()) != 0) return true;
+    Log::Warning("OpenURL: only https addresses are opened in the page");
+    return false;
 }
 #else
 bool LaunchUrlOpener(const std::string&) {
