@@ -28,7 +28,8 @@ fs::path& RootRef() {
     static fs::path root = DefaultRoot();
     return root;
 }
-constexpr const char* kExtensions[] = {"",     ".csv", ".txt", ".json", ".png",
+// ".jpg" after ".png": the browser's package ships some pictures as JPEG.
+constexpr const char* kExtensions[] = {"",     ".csv", ".txt", ".json", ".png", ".jpg",
                                        ".wav", ".ogg", ".ttf", ".obj",  ".bin"};
 }  // namespace
 
