@@ -54,6 +54,7 @@ class SdlPlatform : public Platform {
     bool PumpEvents(World& world) override;
     bool IsPaused() const override { return paused_; }
     double NextFrameDelta(World& world) override;
+    double FixedStep() const override { return options_.fixedStep; }
     void Present(World& world) override;
     bool SaveScreenshot(World& world, const std::string& path) override;
     bool IsHeadless() const override { return false; }
