@@ -69,8 +69,16 @@ bool AudioSystem::OpenDevice() {
     want.userdata = device.get();
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts to whatever the hardware takes, so the
-    // callback always sees 48 kHz float stereo.
-    device->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    // callback always sees 48 kHz float stereo. In a browser the mixer takes
+    // the page's rate instead (44.1 or 48 kHz): SDL's converter there would
+    // ask for two of our buffers at once for some of the page's, draining
+    // the queue in one go.
+#if defined(__EMSCRIPTEN__)
+    const int allowedChanges = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE;
+#else
+    const int allowedChanges = 0;
+#endif
+    device->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowedChanges);
     if (device->id == 0) {
         Log::Warning(std::string("No audio output, sounds play silently: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -79,6 +87,8 @@ bool AudioSystem::OpenDevice() {
     device->targetFrames = static_cast<size_t>(std::max<int>(have.samples, 1)) + QUEUE_AHEAD_FRAMES;
     device->targetFrames = std::min(device->targetFrames, device->ring.Capacity());
     scratch_.assign(device->targetFrames * OUTPUT_CHANNELS, 0.0f);
+    if (have.freq > 0 && have.freq != mixer_.SampleRate())
+        mixer_ = Mixer(have.freq, OUTPUT_CHANNELS);
     device_ = std::move(device);
     SDL_PauseAudioDevice(device_->id, paused_ ? 1 : 0);
 #if defined(__EMSCRIPTEN__)
@@ -96,6 +106,7 @@ void AudioSystem::CloseDevice() {
     SDL_CloseAudioDevice(device_->id);
     device_.reset();
     tails_.clear();
+    mixer_ = Mixer(OUTPUT_RATE, OUTPUT_CHANNELS);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
