@@ -17,10 +17,10 @@ PACKAGES=(
 
 # The browser build: the compiler, Debian's source-package tools (the
 # libraries are built from their sources), tclsh for SQLite's amalgamation,
-# Chromium for ./web-test, Pillow for packing the page's pictures and
+# Chromium for ./web-test, Pillow and NumPy for packing the page's pictures and
 # binaryen's wasm-opt (emscripten's link step runs it).
 if [ "${1:-}" = "--web" ]; then
-  PACKAGES+=(emscripten dpkg-dev tcl chromium python3-pil binaryen)
+  PACKAGES+=(emscripten dpkg-dev tcl chromium python3-pil python3-numpy binaryen)
 fi
 
 missing=()
