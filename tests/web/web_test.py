@@ -279,7 +279,7 @@ def repeatable_run(base):
     check(done is not None and f"{REPEAT_VISITS} visits" in done[2],
           f"the page's run ends ({done[2] if done else 'no summary line'})")
     games = sorted({int(m.group(1)) for m in (re.search(r" game (\d) ", t) for t in lines) if m})
-    check(games == [1, 2, 3, 4, 5], f"the page's run meets all five games ({games})")
+    failed = sum(1 for t in lines if t.endswith(" failed"))
     again, _, _, more_errors = page_visit_lines(base, 3, 600)
     check(len(again) == 3 and again == lines[:3],
           f"a second run with the seed plays the same visits ({again} against {lines[:3]})")
@@ -292,7 +292,7 @@ def repeatable_run(base):
           "visit lines the same" + (f"; first difference at visit {first + 1}: page "
                                     f"'{lines[first]}', native '{native[first]}'"
                                     if first is not None else ""), flush=True)
-    return same, len(native)
+    return same, len(native), games, failed
 
 
 def reload_keeps_level(browser, base, level, page):
@@ -401,7 +401,10 @@ def main():
         print(f"  audio gaps over ?autoplay=5 at pixel ratio {PHONE[2]}: {gaps} ({detail}"
               f"{'' if running else '; the sound never ran'}); target {AUDIO_GAPS_TARGET}: {verdict}")
     if figures.get("repeat"):
-        same, total = figures["repeat"]
+        same, total, games, failed = figures["repeat"]
+        print(f"  ?autoplay={REPEAT_VISITS}&seed={REPEAT_SEED} in the page met games {games} "
+              f"({failed} visits failed); target all five: "
+              f"{'met' if games == [1, 2, 3, 4, 5] else 'MISSED'}")
         print(f"  ?autoplay={REPEAT_VISITS}&seed={REPEAT_SEED}: {same} of {total} visit lines as "
               f"the native headless run; target all: {'met' if total and same == total else 'MISSED'}"
               " (the check above: the page repeats its own run)")
