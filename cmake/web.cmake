@@ -18,6 +18,14 @@ set(WASHDAY_WEB_ASSETS "${CMAKE_SOURCE_DIR}/build/release/assets" CACHE PATH
   "The assets folder of a native build (tables, texts, generated pictures and sounds)")
 set(WASHDAY_WEB_SOUNDGEN "${CMAKE_SOURCE_DIR}/build/release/tools/soundgen" CACHE FILEPATH
   "The native sound generator: it writes the page's sound effects as Ogg Vorbis")
+# The asset packer needs Debian's Pillow and fontTools (install-deps.sh --web).
+set(WASHDAY_WEB_PYTHON "/usr/bin/python3" CACHE FILEPATH
+  "The Python that packs the page's assets (with Debian's python3-pil and fonttools)")
+# Every player downloads the code, and a phone's frame spends well under a
+# millisecond in it: the game's own code is compiled for size (the link's
+# wasm-opt pass then optimises for size as well).
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 if(NOT EXISTS "${WASHDAY_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "No browser libraries in ${WASHDAY_WEB_DEPS}: run scripts/web-deps.sh")
 endif()
@@ -96,7 +104,8 @@ function(washday_web_page target)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_runtime_helpers.json"
     "SHELL:--pre-js ${_page}/pre.js"
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/packed-assets@/assets")
-  # The package's copy of the assets, PNGs recompressed (scripts/web-pack-assets.py).
+  # The package's copy of the assets, pictures and font made cheaper to ship
+  # (scripts/web-pack-assets.py).
   set(_packed "${CMAKE_BINARY_DIR}/packed-assets")
   set(_sounds)
   if(EXISTS "${WASHDAY_WEB_SOUNDGEN}")
@@ -106,7 +115,7 @@ function(washday_web_page target)
     message(WARNING "No ${WASHDAY_WEB_SOUNDGEN}: the page's sound effects stay WAV")
   endif()
   add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/packed-assets.stamp"
-    COMMAND python3 "${CMAKE_SOURCE_DIR}/scripts/web-pack-assets.py" "${WASHDAY_WEB_ASSETS}" "${_packed}" ${_sounds}
+    COMMAND "${WASHDAY_WEB_PYTHON}" "${CMAKE_SOURCE_DIR}/scripts/web-pack-assets.py" "${WASHDAY_WEB_ASSETS}" "${_packed}" ${_sounds}
     COMMAND ${CMAKE_COMMAND} -E touch "${CMAKE_BINARY_DIR}/packed-assets.stamp"
     DEPENDS ${_asset_files} "${CMAKE_SOURCE_DIR}/scripts/web-pack-assets.py"
     COMMENT "Packing the assets for the page")

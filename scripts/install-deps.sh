@@ -17,10 +17,12 @@ PACKAGES=(
 
 # The browser build: the compiler, Debian's source-package tools (the
 # libraries are built from their sources), tclsh for SQLite's amalgamation,
-# and Chromium for ./web-test; npm installs the test's Lighthouse (from
-# tests/web/lighthouse/package-lock.json), unless Node came with its own npm.
+# Chromium for ./web-test, Pillow and NumPy for packing the page's pictures,
+# binaryen's wasm-opt (emscripten's link step runs it); npm installs the
+# test's Lighthouse (from tests/web/lighthouse/package-lock.json), unless Node
+# came with its own npm.
 if [ "${1:-}" = "--web" ]; then
-  PACKAGES+=(emscripten dpkg-dev tcl chromium)
+  PACKAGES+=(emscripten dpkg-dev tcl chromium python3-pil python3-numpy binaryen)
   command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 fi
 

@@ -110,6 +110,9 @@ int main(int argc, char** argv) {
             window.width = options.windowWidth;
             window.height = options.windowHeight;
         }
+        // The built-in player in a page takes the headless build's fixed
+        // steps, so `?autoplay=N&seed=S` plays what `--headless` plays.
+        if (options.autoplay > 0 && engine::InBrowser()) window.fixedStep = 1.0 / 60.0;
         platform = std::make_unique<engine::SdlPlatform>(window);
         windowed = static_cast<engine::SdlPlatform*>(platform.get());
     }

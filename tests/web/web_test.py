@@ -8,8 +8,8 @@ the level (the saves survived in IndexedDB), sound waits for the first tap, a
 hidden tab pauses, a server without cross-origin isolation still shows the
 game, and the console stays free of errors. The page is a phone's: 390 x 844
 CSS pixels at a pixel ratio of 2, touch input. Prints
-the figures: download size, time to the title, frame times during autoplay,
-and the page's frame intervals at pixel ratios 2 and 3.
+the figures: download size, audio gaps, time to the title, frame times during
+autoplay, and the page's frame intervals at pixel ratios 2 and 3.
 
     tests/web/web_test.py [--shots DIR]
 """
@@ -38,7 +38,7 @@ MINI_GAME_SCENES = ("Game1_CatchTheLaundry", "Game2_MixDetergent", "Game3_IronTh
 THREAD_FILES = ("index.html", "mt/washday.js", "mt/washday.wasm", "mt/washday.data",
                 "mt/washday.worker.js")
 # Targets for a phone-sized first visit.
-DOWNLOAD_TARGET_MB = 8.0
+DOWNLOAD_TARGET_MB = 5.0
 TITLE_TARGET_S = 3.0
 FRAME_TARGET_MS = 50.0
 # The page's frame intervals (animation frame to animation frame) at a
@@ -46,6 +46,11 @@ FRAME_TARGET_MS = 50.0
 INTERVAL_RATIOS = (2, 3)
 INTERVAL_TARGET_MS = {2: 17.0}
 PHONE = (390, 844, 2)
+# Gaps in the sound over the built-in player's run at the phone's density.
+AUDIO_GAPS_TARGET = 0
+# The repeatable run: the page and the native headless build, one seed.
+REPEAT_VISITS, REPEAT_SEED = 25, 3
+NATIVE_GAME = os.path.join(ROOT, "build", "release", "src", "washday")
 
 failures = []
 
@@ -212,7 +217,9 @@ def tap_start(page):
 def autoplay(browser, base, shots):
     print("the built-in player: ?autoplay=5", flush=True)
     page = open_page(browser, base + "?autoplay=5&seed=3&frame-stats")
-    done = page.wait_console(lambda t: t.startswith("autoplay done:"), 300)
+    allow_sound(page)
+    # Fixed 1/60 s steps: a page slower than the clock plays slower.
+    done = page.wait_console(lambda t: t.startswith("autoplay done:"), 600)
     visits = [t for _, _, t in page.console if t.startswith("visit ")]
     check(len(visits) == 5, f"five visit lines ({len(visits)})")
     check(done is not None and "5 visits" in done[2],
@@ -237,6 +244,78 @@ def frame_intervals(browser, base, pages):
             found[ratio] = tuple(float(v) for v in match.groups())
         pages.append(page)
     return found
+
+
+def allow_sound(page):
+    """A key press once the game is up: the player's gesture that lets the page's
+    sound run (the browser runs with sound held until one), one the game ignores."""
+    if page.wait_console(lambda t: t == "scene Title", 30) is None:
+        return
+    for kind in ("keyDown", "keyUp"):
+        page.call("Input.dispatchKeyEvent", type=kind, key="a", code="KeyA", text="a",
+                  windowsVirtualKeyCode=65)
+
+
+def audio_gaps(page):
+    """The sound's gaps so far: (gaps, what they were, sound ran)."""
+    gaps = page.evaluate("Module.washdayAudioGaps ? Module.washdayAudioGaps() : null")
+    running = page.evaluate("Module.SDL2 && Module.SDL2.audioContext && "
+                            "Module.SDL2.audioContext.state") == "running"
+    if not gaps:
+        return None, "no figures from the page", running
+    total = int(gaps["late"]) + int(gaps["short"])
+    return total, (f"{gaps['late']} audio buffers filled late, {int(gaps['short'])} found the "
+                   f"queue short, of {gaps['buffers']} buffers"), running
+
+
+def native_visit_lines(width, height):
+    """The visit lines of the native headless run with the page's seed and screen."""
+    with tempfile.TemporaryDirectory(prefix="washday-web-native-") as data:
+        run = subprocess.run([NATIVE_GAME, "--headless", "--autoplay", str(REPEAT_VISITS),
+                              "--seed", str(REPEAT_SEED), "--window-size", f"{width}x{height}",
+                              "--data-dir", data], capture_output=True, text=True, timeout=300)
+    return [line for line in run.stdout.splitlines() if line.startswith("visit ")]
+
+
+def page_visit_lines(base, visits, timeout):
+    """The visit lines of ?autoplay=visits&seed=REPEAT_SEED in a fresh browser
+    profile: (lines, summary line, canvas size, console errors)."""
+    with tempfile.TemporaryDirectory(prefix="washday-web-profile-") as profile, \
+            Browser(profile) as browser:
+        page = open_page(browser, base + f"?autoplay={visits}&seed={REPEAT_SEED}")
+        page.wait_console(lambda t: t == "scene Title", 30)
+        size = page.evaluate("(() => { const c = document.getElementById('canvas'); "
+                             "return [c.width, c.height]; })()")
+        done = page.wait_console(lambda t: t.startswith("autoplay done:"), timeout)
+        lines = [t for _, _, t in page.console if t.startswith("visit ")]
+        page.collect()
+        return lines, done, size, list(page.errors)
+
+
+def repeatable_run(base):
+    """?autoplay=25&seed=3 in a fresh profile meets every game, a second run
+    with the seed repeats its visits, and both are set against the native
+    headless run with the seed and the page's screen size."""
+    print(f"the built-in player repeats: ?autoplay={REPEAT_VISITS}&seed={REPEAT_SEED}, "
+          "again, and against the native headless run", flush=True)
+    lines, done, size, errors = page_visit_lines(base, REPEAT_VISITS, 1800)
+    check(done is not None and f"{REPEAT_VISITS} visits" in done[2],
+          f"the page's run ends ({done[2] if done else 'no summary line'})")
+    games = sorted({int(m.group(1)) for m in (re.search(r" game (\d) ", t) for t in lines) if m})
+    failed = sum(1 for t in lines if t.endswith(" failed"))
+    again, _, _, more_errors = page_visit_lines(base, 3, 600)
+    check(len(again) == 3 and again == lines[:3],
+          f"a second run with the seed plays the same visits ({again} against {lines[:3]})")
+    check(not errors and not more_errors, "no console errors in the repeated runs"
+          + "".join(f"\n         {e}" for e in errors + more_errors))
+    native = native_visit_lines(*size)
+    same = sum(1 for a, b in zip(lines, native) if a == b)
+    first = next((i for i, (a, b) in enumerate(zip(lines, native)) if a != b), None)
+    print(f"  page against native headless ({size[0]}x{size[1]}): {same} of {len(native)} "
+          "visit lines the same" + (f"; first difference at visit {first + 1}: page "
+                                    f"'{lines[first]}', native '{native[first]}'"
+                                    if first is not None else ""), flush=True)
+    return same, len(native), games, failed
 
 
 def reload_keeps_level(browser, base, level, page):
@@ -392,6 +471,7 @@ def main():
             pages.append(pause_when_hidden(browser, base))
             pages.append(developer_scene_ignored(browser, base))
             page, level, stats = autoplay(browser, base, args.shots)
+            figures["gaps"] = audio_gaps(page)
             pages.append(page)
             reload_keeps_level(browser, base, level, page)
             pages.append(without_isolation(browser))
@@ -406,6 +486,7 @@ def main():
             errors = [e for p in pages for e in p.errors]
             check(not errors, "no console errors" + "".join(f"\n         {e}" for e in errors))
             figures["stats"] = stats
+        figures["repeat"] = repeatable_run(base)
         if not args.no_lighthouse:
             figures["lighthouse"] = app_checks.lighthouse(base, find_chromium(), check, args.shots)
     finally:
@@ -418,6 +499,22 @@ def main():
         print(f"  download {label}: {packed:.2f} MB gzip-compressed ({raw:.2f} MB as built); "
               f"target {DOWNLOAD_TARGET_MB} MB: "
               f"{'met' if packed <= DOWNLOAD_TARGET_MB else 'MISSED'}")
+    for name in PAGE_FILES[1:]:
+        raw, packed = download_size([name])
+        print(f"    {name}: {packed:.2f} MB gzip-compressed ({raw:.2f} MB as built)")
+    if figures.get("gaps"):
+        gaps, detail, running = figures["gaps"]
+        verdict = "met" if running and gaps is not None and gaps <= AUDIO_GAPS_TARGET else "MISSED"
+        print(f"  audio gaps over ?autoplay=5 at pixel ratio {PHONE[2]}: {gaps} ({detail}"
+              f"{'' if running else '; the sound never ran'}); target {AUDIO_GAPS_TARGET}: {verdict}")
+    if figures.get("repeat"):
+        same, total, games, failed = figures["repeat"]
+        print(f"  ?autoplay={REPEAT_VISITS}&seed={REPEAT_SEED} in the page met games {games} "
+              f"({failed} visits failed); target all five: "
+              f"{'met' if games == [1, 2, 3, 4, 5] else 'MISSED'}")
+        print(f"  ?autoplay={REPEAT_VISITS}&seed={REPEAT_SEED}: {same} of {total} visit lines as "
+              f"the native headless run; target all: {'met' if total and same == total else 'MISSED'}"
+              " (the check above: the page repeats its own run)")
     if "title" in figures:
         t = figures["title"]
         print(f"  title scene ready {t:.2f} s after the page was asked for; "

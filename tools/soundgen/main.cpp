@@ -3,8 +3,9 @@
 // Vorbis (the game streams it), the effects as 16-bit WAV (bit-exact attacks,
 // nothing to set up when one first plays).
 // soundgen --web <asset-output-dir>: the same, with the effects as Ogg Vorbis
-// too: the browser build's data package, which every player downloads, is a
-// sixth of the size so (the game decodes a short Ogg whole on its first play).
+// too and the music at a lower rate: the browser build's data package, which
+// every player downloads, is a sixth of the size so (the game decodes a short
+// Ogg whole on its first play).
 // soundgen --test-clips <dir>: writes the Ogg Vorbis clips the audio tests read.
 #include <chrono>
 #include <cstdio>
@@ -28,6 +29,9 @@ constexpr float MUSIC_QUALITY = 0.5f;
 // The effects in the browser build: about 96 kbit/s for mono, attacks intact
 // to the ear.
 constexpr float WEB_EFFECT_QUALITY = 0.6f;
+// The music in the browser build, which every player downloads and most hear
+// through a phone's speaker: about 96 kbit/s.
+constexpr float WEB_MUSIC_QUALITY = 0.25f;
 
 struct Sound {
     const char* name;
@@ -69,10 +73,11 @@ int main(int argc, char** argv) {
         // A file of the other format left by an older build would shadow this one.
         std::error_code ec;
         std::filesystem::remove(dir / (std::string(s.name) + (ogg ? ".wav" : ".ogg")), ec);
-        const bool written = ogg ? soundgen::WriteOgg(dir / (std::string(s.name) + ".ogg"), buffer,
-                                                      soundgen::SAMPLE_RATE,
-                                                      s.music ? MUSIC_QUALITY : WEB_EFFECT_QUALITY)
-                                 : soundgen::WriteWav(dir / (std::string(s.name) + ".wav"), buffer);
+        const bool written =
+            ogg ? soundgen::WriteOgg(
+                      dir / (std::string(s.name) + ".ogg"), buffer, soundgen::SAMPLE_RATE,
+                      s.music ? (web ? WEB_MUSIC_QUALITY : MUSIC_QUALITY) : WEB_EFFECT_QUALITY)
+                : soundgen::WriteWav(dir / (std::string(s.name) + ".wav"), buffer);
         if (!written) return 1;
         const double took =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)

@@ -31,8 +31,9 @@ fs::path& RootRef() {
     static fs::path root = DefaultRoot();
     return root;
 }
-constexpr const char* kExtensions[] = {"",     ".csv", ".txt", ".json", ".png", ".wav",
-                                       ".ogg", ".ttf", ".otf", ".obj",  ".bin"};
+// ".jpg" after ".png": the browser's package ships some pictures as JPEG.
+constexpr const char* kExtensions[] = {"",     ".csv", ".txt", ".json", ".png", ".jpg",
+                                       ".wav", ".ogg", ".ttf", ".otf",  ".obj", ".bin"};
 
 // The files of each asset folder, listed at its first lookup: one listing
 // instead of a file-system probe per extension at every load (the browser's

@@ -9,7 +9,12 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sample_ring.h"
+#include "engine/core/world.h"
 #include "engine/log/log.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 namespace engine {
 
@@ -25,13 +30,19 @@ struct AudioSystem::Device {
         if (got < wanted) {
             std::memset(out + got * OUTPUT_CHANNELS, 0,
                         (wanted - got) * OUTPUT_CHANNELS * sizeof(float));
-            device->underrunFrames.fetch_add(wanted - got, std::memory_order_relaxed);
+            if (device->primed.load(std::memory_order_acquire)) {
+                device->underrunFrames.fetch_add(wanted - got, std::memory_order_relaxed);
+                device->underruns.fetch_add(1, std::memory_order_relaxed);
+            }
         }
     }
 
     SDL_AudioDeviceID id = 0;
     SampleRing ring;
     std::atomic<uint64_t> underrunFrames{0};
+    std::atomic<uint64_t> underruns{0};
+    // Set once audio has been queued: an empty queue before that is no gap.
+    std::atomic<bool> primed{false};
     size_t targetFrames = DEVICE_BUFFER_FRAMES + QUEUE_AHEAD_FRAMES;
 };
 
@@ -58,8 +69,16 @@ bool AudioSystem::OpenDevice() {
     want.userdata = device.get();
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts to whatever the hardware takes, so the
-    // callback always sees 48 kHz float stereo.
-    device->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    // callback always sees 48 kHz float stereo. In a browser the mixer takes
+    // the page's rate instead (44.1 or 48 kHz): SDL's converter there would
+    // ask for two of our buffers at once for some of the page's, draining
+    // the queue in one go.
+#if defined(__EMSCRIPTEN__)
+    const int allowedChanges = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE;
+#else
+    const int allowedChanges = 0;
+#endif
+    device->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowedChanges);
     if (device->id == 0) {
         Log::Warning(std::string("No audio output, sounds play silently: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -68,8 +87,16 @@ bool AudioSystem::OpenDevice() {
     device->targetFrames = static_cast<size_t>(std::max<int>(have.samples, 1)) + QUEUE_AHEAD_FRAMES;
     device->targetFrames = std::min(device->targetFrames, device->ring.Capacity());
     scratch_.assign(device->targetFrames * OUTPUT_CHANNELS, 0.0f);
+    if (have.freq > 0 && have.freq != mixer_.SampleRate())
+        mixer_ = Mixer(have.freq, OUTPUT_CHANNELS);
     device_ = std::move(device);
     SDL_PauseAudioDevice(device_->id, paused_ ? 1 : 0);
+#if defined(__EMSCRIPTEN__)
+    // The page counts the audio node's buffers that came too late (pre.js).
+    EM_ASM({
+        if (Module['washdayWatchAudio']) Module['washdayWatchAudio']();
+    });
+#endif
     return true;
 }
 
@@ -79,6 +106,7 @@ void AudioSystem::CloseDevice() {
     SDL_CloseAudioDevice(device_->id);
     device_.reset();
     tails_.clear();
+    mixer_ = Mixer(OUTPUT_RATE, OUTPUT_CHANNELS);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -87,9 +115,37 @@ void AudioSystem::SetPaused(bool paused) {
     if (device_) SDL_PauseAudioDevice(device_->id, paused ? 1 : 0);
 }
 
+void AudioSystem::SetOutputSuspended(bool suspended) {
+    outputSuspended_ = suspended;
+}
+
 uint64_t AudioSystem::UnderrunFrames() const {
     return device_ ? device_->underrunFrames.load(std::memory_order_relaxed) : 0;
 }
+
+uint64_t AudioSystem::UnderrunCount() const {
+    return device_ ? device_->underruns.load(std::memory_order_relaxed) : 0;
+}
+
+#if defined(__EMSCRIPTEN__)
+namespace {
+// The page's sound runs only after the player's first touch; iOS also
+// interrupts it (a call, another app's sound) until the page resumes it.
+bool PageSoundSuspended() {
+    return EM_ASM_INT({
+               var sdl = Module['SDL2'];
+               var context = sdl && sdl.audioContext;
+               return context && context.state != 'running' ? 1 : 0;
+           }) != 0;
+}
+}  // namespace
+
+// The page's figures read the gaps (tests/web).
+extern "C" EMSCRIPTEN_KEEPALIVE double washday_audio_underruns() {
+    World* world = World::TryCurrent();
+    return world ? static_cast<double>(world->GetSystem<AudioSystem>().UnderrunCount()) : 0.0;
+}
+#endif
 
 void AudioSystem::Started(AudioSource& source) {
     if (source.system_ == this) return;
@@ -112,14 +168,19 @@ void AudioSystem::Stopped(AudioSource& source, bool fadeOut) {
 
 void AudioSystem::LateUpdate(float deltaTime) {
     if (paused_) return;
+#if defined(__EMSCRIPTEN__)
+    if (device_) SetOutputSuspended(PageSoundSuspended());
+#endif
     for (AudioSource* s : playing_) {
         s->voice_.gain = s->mute ? 0.0f : s->volume_;
         s->voice_.loop = s->loop;
     }
-    if (device_)
+    if (device_ && !outputSuspended_) {
         MixToDevice();
-    else
+    } else {
         for (AudioSource* s : playing_) Mixer::Advance(s->voice_, deltaTime);
+        tails_.clear();  // a fade-out nobody hears
+    }
 
     // Sources whose one-shot ended are idle now.
     std::erase_if(playing_, [](AudioSource* s) {
@@ -139,6 +200,7 @@ void AudioSystem::MixToDevice() {
     for (AudioVoice& t : tails_) voiceList_.push_back(&t);
     mixer_.Mix(voiceList_.data(), static_cast<int>(voiceList_.size()), scratch_.data(), frames);
     device.ring.Write(scratch_.data(), static_cast<size_t>(frames));
+    device.primed.store(true, std::memory_order_release);
     // A tail has faded out within its first block.
     tails_.clear();
 }

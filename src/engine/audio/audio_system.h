@@ -7,6 +7,10 @@
 //     tops the device's queue up to a fixed latency and the sources advance by
 //     what was mixed, so what the game believes plays is what is heard, and a
 //     stalled frame never piles up delay.
+//   - with a device whose output is suspended (a browser's sound before the
+//     player's first touch, or interrupted), by game time as without one, and
+//     nothing is queued: effects started meanwhile end on time and free their
+//     sources, music keeps its place, and none of it plays late.
 // The device's audio thread only reads finished samples from a lock-free ring;
 // it never touches a source, a clip or any other game state.
 // Reach it with World::Current().GetSystem<AudioSystem>().
@@ -25,9 +29,18 @@ class AudioSystem : public System {
   public:
     static constexpr int OUTPUT_RATE = 48000;
     static constexpr int OUTPUT_CHANNELS = 2;
+#if defined(__EMSCRIPTEN__)
+    // In a browser the device's callback runs on the page's main thread between
+    // frames, so a slow frame holds it up too: the page's audio node keeps a
+    // buffer of 85 ms and the queue as much again, which rides over frames of
+    // up to about 85 ms (the cost: an effect is heard 0.1-0.25 s after it starts).
+    static constexpr int DEVICE_BUFFER_FRAMES = 4096;
+    static constexpr int QUEUE_AHEAD_FRAMES = 4096;
+#else
     static constexpr int DEVICE_BUFFER_FRAMES = 1024;
     // Audio queued ahead of the device beyond its own buffer.
     static constexpr int QUEUE_AHEAD_FRAMES = OUTPUT_RATE / 25;
+#endif
 
     AudioSystem();
     ~AudioSystem() override;
@@ -37,20 +50,38 @@ class AudioSystem : public System {
     // silently by game time. Honours SDL_AUDIODRIVER (e.g. "disk", "dummy").
     bool OpenDevice();
     void CloseDevice();
-    bool IsDeviceOpen() const { return device_ != nullptr; }
+    bool IsDeviceOpen() const {
+        return device_ != nullptr;
+    }
 
     // Set by the platform while the game is in the background: sources stand
     // still and the device plays silence.
     void SetPaused(bool paused);
-    bool IsPaused() const { return paused_; }
+    bool IsPaused() const {
+        return paused_;
+    }
+
+    // The device is open but its output doesn't run (see above). In a browser
+    // the audio system follows the page's sound by itself, each frame.
+    void SetOutputSuspended(bool suspended);
+    bool IsOutputSuspended() const {
+        return outputSuspended_;
+    }
 
     void LateUpdate(float deltaTime) override;
-    int Order() const override { return 100; }
+    int Order() const override {
+        return 100;
+    }
 
     // Sources now playing (registered with this system).
-    size_t PlayingCount() const { return playing_.size(); }
+    size_t PlayingCount() const {
+        return playing_.size();
+    }
     // Frames the device asked for while the queue was empty (diagnostics).
     uint64_t UnderrunFrames() const;
+    // Gaps: the device's calls that found the queue short, counted from the
+    // first audio queued (the page's figures show them).
+    uint64_t UnderrunCount() const;
 
   private:
     friend class AudioSource;
@@ -69,6 +100,7 @@ class AudioSystem : public System {
     std::vector<AudioVoice*> voiceList_;
     std::vector<float> scratch_;
     bool paused_ = false;
+    bool outputSuspended_ = false;
 };
 
 }  // namespace engine

@@ -44,7 +44,7 @@ void World::MakeCurrent() {
 
 // ---------------------------------------------------------------- frame
 
-void World::Step(double unscaledDelta) {
+void World::Step(double unscaledDelta, bool draw) {
     MakeCurrent();
     time.frameCount += 1;
     time.unscaledDeltaTime = static_cast<float>(unscaledDelta);
@@ -77,7 +77,7 @@ void World::Step(double unscaledDelta) {
     ResumeSequences(false);
     RunUpdates(2);
     ForEachSystem([&](System& s) { s.LateUpdate(time.deltaTime); });
-    ForEachSystem([](System& s) { s.Render(); });
+    if (draw) ForEachSystem([](System& s) { s.Render(); });
     ResumeSequences(true);
     FreeFinishedSequences();
     ProcessDestroyQueue();

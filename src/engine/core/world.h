@@ -63,7 +63,9 @@ class World {
     ScreenState screen;
 
     // --- Frame ---
-    void Step(double unscaledDelta);
+    // With draw false the systems' Render pass is left out: a step that the
+    // game's logic takes but nobody will see (the page catching up).
+    void Step(double unscaledDelta, bool draw = true);
     // Asks the run loop to stop after the current frame with this exit code.
     void Quit(int exitCode) {
         quitRequested_ = true;

@@ -16,7 +16,7 @@ bool HeadlessPlatform::Init(World& world) {
 FrameLoop::FrameLoop(World& world, Platform& platform, int maxFrames, FrameTimes* times)
     : world_(world), platform_(platform), maxFrames_(maxFrames), times_(times) {}
 
-FrameLoop::Status FrameLoop::RunFrame() {
+FrameLoop::Status FrameLoop::RunFrame(bool draw) {
     if ((maxFrames_ > 0 && frames_ >= maxFrames_) || world_.IsQuitRequested())
         return Status::Finished;
     if (!platform_.PumpEvents(world_)) return Status::Finished;
@@ -35,13 +35,13 @@ FrameLoop::Status FrameLoop::RunFrame() {
     lastStart_ = start;
     intervalStarted_ = true;
     const double cpuStart = times_ ? ThreadCpuMilliseconds() : 0.0;
-    world_.Step(delta);
+    world_.Step(delta, draw);
     if (times_)
         times_->Add(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count(),
             ThreadCpuMilliseconds() - cpuStart);
-    platform_.Present(world_);
+    if (draw) platform_.Present(world_);
     ++frames_;
     return Status::Ran;
 }

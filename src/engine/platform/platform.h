@@ -24,6 +24,9 @@ class Platform {
     // Waits as needed to keep to the target frame rate and returns the
     // duration of the frame about to run, in seconds.
     virtual double NextFrameDelta(World& world) = 0;
+    // When > 0, every frame is this many seconds of game time whatever the
+    // clock says (the headless build, the built-in player in a page).
+    virtual double FixedStep() const { return 0.0; }
     // Shows the frame just rendered.
     virtual void Present(World& world) {}
     // Writes the last rendered frame as a PNG; false when there is nothing to write.
@@ -36,6 +39,7 @@ class HeadlessPlatform : public Platform {
     bool Init(World& world) override;
     bool PumpEvents(World& world) override { return true; }
     double NextFrameDelta(World& world) override { return 1.0 / 60.0; }
+    double FixedStep() const override { return 1.0 / 60.0; }
     bool IsHeadless() const override { return true; }
 };
 
@@ -54,7 +58,8 @@ class FrameLoop {
     // each frame's CPU work (the world's step, drawing included, not the wait
     // for the display) is recorded there.
     FrameLoop(World& world, Platform& platform, int maxFrames, FrameTimes* times = nullptr);
-    Status RunFrame();
+    // With draw false the frame is stepped but neither drawn nor shown.
+    Status RunFrame(bool draw = true);
     int Frames() const { return frames_; }
 
   private:

@@ -368,6 +368,11 @@ bool SdlPlatform::PumpEvents(World& world) {
 }
 
 double SdlPlatform::NextFrameDelta(World& world) {
+    const double paced = PacedFrameDelta(world);
+    return options_.fixedStep > 0 ? options_.fixedStep : paced;
+}
+
+double SdlPlatform::PacedFrameDelta(World& world) {
     // The game normally turns vertical sync off and sets a frame rate; with it
     // on, the swap waits for the display and no sleeping is needed here. In
     // the browser the page's animation frames are the display's pace and

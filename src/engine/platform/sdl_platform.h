@@ -38,6 +38,10 @@ struct SdlPlatformOptions {
     // Losing the focus alone counts as the background. A browser page goes to
     // the background only when its tab is hidden: there it is false.
     bool pauseOnBlur = true;
+    // When > 0, every frame moves the game on by this many seconds whatever
+    // the clock says (frames are still paced as usual): the built-in player in
+    // a page steps as the headless build does, so a seed repeats its run.
+    double fixedStep = 0.0;
 };
 
 class SdlPlatform : public Platform {
@@ -50,6 +54,7 @@ class SdlPlatform : public Platform {
     bool PumpEvents(World& world) override;
     bool IsPaused() const override { return paused_; }
     double NextFrameDelta(World& world) override;
+    double FixedStep() const override { return options_.fixedStep; }
     void Present(World& world) override;
     bool SaveScreenshot(World& world, const std::string& path) override;
     bool IsHeadless() const override { return false; }
@@ -77,6 +82,8 @@ class SdlPlatform : public Platform {
     void CloseWindow();
     // Sets sizeProblem_ for a window of the asked size that can't be had.
     void TooLarge(int maxDrawableSize);
+    // Paces the frame and returns the clock's time since the last one.
+    double PacedFrameDelta(World& world);
     void UpdateScreen(World& world);
     // Browser only: resizes the window (the canvas) when the page's game area changed.
     void FitToPage(World& world);

@@ -9,6 +9,24 @@ std::mt19937_64& Generator() {
     static std::mt19937_64 gen{std::random_device{}()};
     return gen;
 }
+// An unbiased draw in [0, range), range >= 1: Lemire's nearly divisionless
+// method on the 64-bit stream, which is what GCC's std::uniform_int_distribution
+// does with this generator. The standard leaves that algorithm to each library
+// and the browser's draws otherwise, so a seed would give the page other games,
+// stages and garments than the desktop.
+uint64_t Below(uint64_t range) {
+    std::mt19937_64& g = Generator();
+    unsigned __int128 product = static_cast<unsigned __int128>(g()) * range;
+    auto low = static_cast<uint64_t>(product);
+    if (low < range) {
+        const uint64_t threshold = (0 - range) % range;
+        while (low < threshold) {
+            product = static_cast<unsigned __int128>(g()) * range;
+            low = static_cast<uint64_t>(product);
+        }
+    }
+    return static_cast<uint64_t>(product >> 64);
+}
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
@@ -22,16 +40,16 @@ void Random::SeedFromEntropy() {
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
-    std::uniform_int_distribution<int> d(min, max - 1);
-    return d(Generator());
+    // Widths and offsets wrap as the standard library's do (min may be negative).
+    const uint64_t range = static_cast<uint64_t>(max - 1) - static_cast<uint64_t>(min) + 1;
+    return static_cast<int>(Below(range) + static_cast<uint64_t>(min));
 }
 
 float Random::Range(float min, float max) {
     if (max <= min) return min;
     // Draw on a closed grid so that both bounds can come up.
     constexpr uint32_t kSteps = 1u << 24;
-    std::uniform_int_distribution<uint32_t> d(0, kSteps);
-    float t = static_cast<float>(d(Generator())) / static_cast<float>(kSteps);
+    float t = static_cast<float>(Below(uint64_t{kSteps} + 1)) / static_cast<float>(kSteps);
     return min + (max - min) * t;
 }
 

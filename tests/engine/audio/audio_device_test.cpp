@@ -132,6 +132,44 @@ TEST(AudioDeviceTest, DiskDriverRecordsExactlyWhatWasPlayed) {
     EXPECT_GE(last - first + 1, 14000u);
 }
 
+// A browser's sound waits for the player's first touch: while the output is
+// suspended an effect plays out by game time, unheard, and frees its source,
+// instead of waiting in the queue to be heard late (or never ending).
+TEST(AudioDeviceTest, WhileTheOutputIsSuspendedEffectsEndOnTimeAndNothingIsQueued) {
+    const std::vector<float> recorded = RecordOnDisk([](World& world, AudioSource& source) {
+        auto& audio = world.GetSystem<AudioSystem>();
+        audio.SetOutputSuspended(true);
+        source.SetClip(Sine(440, 0.25, 0.5f));
+        source.Play();
+        for (int i = 0; i < 14; ++i) world.Step(1.0 / 60.0);
+        EXPECT_TRUE(source.IsPlaying()) << "still within its 0.25 s";
+        for (int i = 0; i < 2; ++i) world.Step(1.0 / 60.0);
+        EXPECT_FALSE(source.IsPlaying()) << "ended by game time, source free again";
+        EXPECT_EQ(audio.PlayingCount(), 0u);
+        // Let the device run a while: it must find nothing queued to play.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(audio.UnderrunCount(), 0u) << "an empty queue before any sound is no gap";
+    });
+    float peak = 0;
+    for (float v : recorded) peak = std::max(peak, std::fabs(v));
+    EXPECT_EQ(peak, 0.0f) << "the effect started while suspended was queued after all";
+}
+
+TEST(AudioDeviceTest, OnceTheOutputRunsAgainSoundsAreQueuedAndHeard) {
+    const std::vector<float> recorded = RecordOnDisk([](World& world, AudioSource& source) {
+        auto& audio = world.GetSystem<AudioSystem>();
+        audio.SetOutputSuspended(true);
+        StepRealTime(world, 3);
+        audio.SetOutputSuspended(false);
+        source.SetClip(Sine(440, 0.2, 0.5f));
+        source.Play();
+        StepRealTime(world, 30);
+    });
+    float peak = 0;
+    for (float v : recorded) peak = std::max(peak, std::fabs(v));
+    EXPECT_NEAR(peak, 0.5f, 0.01f);
+}
+
 // Where in `recorded` (stereo floats) the clip's frames [from, from + 256)
 // appear exactly, at full volume.
 std::vector<size_t> PlacesOf(const std::vector<float>& recorded, const AudioClip& clip,

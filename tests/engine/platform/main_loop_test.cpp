@@ -37,4 +37,29 @@ TEST(MainLoopTest, AQuitEndsTheFramesEarly) {
     EXPECT_EQ(world.time.frameCount, 0);
 }
 
+// Counts the world's passes: the logic's (LateUpdate) and the drawing's.
+class PassCounter : public engine::System {
+  public:
+    int updates = 0;
+    int draws = 0;
+    void LateUpdate(float) override { ++updates; }
+    void Render() override { ++draws; }
+};
+
+// The page catching up with the clock takes steps that nobody sees.
+TEST(MainLoopTest, AFrameRunWithoutDrawingStepsTheGameButDrawsNothing) {
+    engine::World world;
+    engine::HeadlessPlatform platform;
+    ASSERT_TRUE(platform.Init(world));
+    auto& passes = world.GetSystem<PassCounter>();
+    engine::FrameLoop loop(world, platform, 0);
+    EXPECT_EQ(loop.RunFrame(false), engine::FrameLoop::Status::Ran);
+    EXPECT_EQ(loop.RunFrame(false), engine::FrameLoop::Status::Ran);
+    EXPECT_EQ(loop.RunFrame(), engine::FrameLoop::Status::Ran);
+    EXPECT_EQ(passes.updates, 3);
+    EXPECT_EQ(passes.draws, 1);
+    EXPECT_EQ(world.time.frameCount, 3);
+    EXPECT_NEAR(world.time.time, 3.0 / 60.0, 1e-9) << "each step one fixed 1/60 s";
+}
+
 }  // namespace

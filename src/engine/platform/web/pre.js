@@ -117,17 +117,48 @@ if (typeof window === 'object') {
     });
   })();
 
-  // Browsers keep sound off until the player touches the page. The audio device
-  // starts with the game; it is resumed at every gesture until it runs (a touch
-  // counts as a gesture only when it ends).
+  // Browsers keep sound off until the player touches the page, and iOS
+  // interrupts it (a call, another app's sound). The audio device starts with
+  // the game; it is resumed at every gesture until it runs (a touch counts as a
+  // gesture only when it ends). Until then the game queues no sound.
   (function () {
     function resumeAudio() {
       var sdl = Module['SDL2'];
       var context = sdl && sdl.audioContext;
-      if (context && context.state === 'suspended') context.resume();
+      if (context && (context.state === 'suspended' || context.state === 'interrupted')) {
+        context.resume();
+      }
     }
     ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown', 'click'].forEach(function (type) {
       window.addEventListener(type, resumeAudio, true);
     });
+  })();
+
+  // Gaps in the sound, for the page's figures: the audio node's buffers that
+  // were filled after they were due to play (the page's main thread was busy)
+  // and the game's own count of buffers it found short (washday_audio_underruns).
+  // The game's audio device calls washdayWatchAudio once it is open.
+  (function () {
+    var buffers = 0;
+    var late = 0;
+    Module['washdayWatchAudio'] = function () {
+      var sdl = Module['SDL2'];
+      var node = sdl && sdl.audio && sdl.audio.scriptProcessorNode;
+      if (!node || node.washdayWatched) return;
+      node.washdayWatched = true;
+      var fill = node.onaudioprocess;
+      node.onaudioprocess = function (e) {
+        var context = sdl.audioContext;
+        if (context && context.state === 'running') {
+          ++buffers;
+          if (context.currentTime > e.playbackTime) ++late;
+        }
+        return fill.call(this, e);
+      };
+    };
+    Module['washdayAudioGaps'] = function () {
+      return { buffers: buffers, late: late,
+               short: ccall('washday_audio_underruns', 'number', [], []) };
+    };
   })();
 }
