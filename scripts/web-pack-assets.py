@@ -243,9 +243,9 @@ def main():
             inputs = [src]
             if name == "DejaVuSans-Bold.ttf":
                 for sub in ("Text", "Option"):
-                    folder = os.path.join(source, sub)
-                    if os.path.isdir(folder):
-                        inputs += [os.path.join(folder, n) for n in os.listdir(folder)]
+                    texts = os.path.join(source, sub)
+                    if os.path.isdir(texts):
+                        inputs += [os.path.join(texts, n) for n in os.listdir(texts)]
             newest = max([packer_time] + [os.path.getmtime(i) for i in inputs if os.path.exists(i)])
             if data is None and os.path.exists(dst) and os.path.getmtime(dst) >= newest:
                 continue
