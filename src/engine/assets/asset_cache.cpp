@@ -13,9 +13,12 @@ namespace engine {
 #if defined(__EMSCRIPTEN__)
 // Gigabytes, 0 where the browser does not say (navigator.deviceMemory is
 // missing in some browsers).
+// The formatter would split the JavaScript's ===.
+// clang-format off
 EM_JS(double, washday_device_memory_gb, (), {
     return (typeof navigator === 'object' && navigator.deviceMemory) || 0;
 });
+// clang-format on
 #endif
 
 uint64_t AssetCache::DeviceMemoryBytes() {
@@ -35,8 +38,8 @@ uint64_t AssetCache::DeviceMemoryBytes() {
 
 size_t AssetCache::BudgetForDevice(uint64_t deviceBytes) {
     if (deviceBytes == 0) return DEFAULT_BUDGET_BYTES;
-    return static_cast<size_t>(std::clamp<uint64_t>(deviceBytes / 32, MIN_BUDGET_BYTES,
-                                                    DEFAULT_BUDGET_BYTES));
+    return static_cast<size_t>(
+        std::clamp<uint64_t>(deviceBytes / 32, MIN_BUDGET_BYTES, DEFAULT_BUDGET_BYTES));
 }
 
 AssetCache& AssetCache::Shared() {
