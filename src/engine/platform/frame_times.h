@@ -24,6 +24,7 @@ class FrameTimes {
     void AddInterval(double milliseconds);
 
     int Count() const { return static_cast<int>(times_.size()); }
+    int IntervalCount() const { return static_cast<int>(intervals_.size()); }
     // The q-quantile (0..1, nearest rank) of the frames' wall times; 0 when none.
     double Quantile(double q) const;
     double Max() const;

@@ -30,10 +30,15 @@ FrameLoop::Status FrameLoop::RunFrame(bool draw) {
     }
     double delta = platform_.NextFrameDelta(world_);
     const auto start = std::chrono::steady_clock::now();
-    if (times_ && intervalStarted_ && frames_ > 1)
-        times_->AddInterval(std::chrono::duration<double, std::milli>(start - lastStart_).count());
-    lastStart_ = start;
-    intervalStarted_ = true;
+    // The interval is a player's: from one shown frame to the next. Steps the
+    // page takes to catch up with the clock are shown as one frame.
+    if (draw) {
+        if (times_ && intervalStarted_ && frames_ > 1)
+            times_->AddInterval(
+                std::chrono::duration<double, std::milli>(start - lastStart_).count());
+        lastStart_ = start;
+        intervalStarted_ = true;
+    }
     const double cpuStart = times_ ? ThreadCpuMilliseconds() : 0.0;
     world_.Step(delta, draw);
     if (times_)

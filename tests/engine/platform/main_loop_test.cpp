@@ -62,4 +62,21 @@ TEST(MainLoopTest, AFrameRunWithoutDrawingStepsTheGameButDrawsNothing) {
     EXPECT_NEAR(world.time.time, 3.0 / 60.0, 1e-9) << "each step one fixed 1/60 s";
 }
 
+// Frame intervals are those a player sees: steps taken without drawing add
+// none, and the next shown frame's interval spans them.
+TEST(MainLoopTest, StepsTakenWithoutDrawingAddNoFrameInterval) {
+    engine::World world;
+    engine::HeadlessPlatform platform;
+    ASSERT_TRUE(platform.Init(world));
+    engine::FrameTimes times;
+    engine::FrameLoop loop(world, platform, 0, &times);
+    for (int shown = 0; shown < 4; ++shown) {
+        EXPECT_EQ(loop.RunFrame(false), engine::FrameLoop::Status::Ran);
+        EXPECT_EQ(loop.RunFrame(false), engine::FrameLoop::Status::Ran);
+        EXPECT_EQ(loop.RunFrame(), engine::FrameLoop::Status::Ran);
+    }
+    // Shown frames at steps 3, 6, 9 and 12: three intervals between them.
+    EXPECT_EQ(times.IntervalCount(), 3);
+}
+
 }  // namespace
