@@ -19,6 +19,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/browser_page.h"
 #include "engine/platform/frame_times.h"
+#include "engine/platform/memory_report.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/random/random.h"
@@ -98,6 +99,10 @@ int main(int argc, char** argv) {
     // Standard output carries only these lines (and those of the built-in player).
     world.AddSceneLoadedListener(
         [](const std::string& name) { std::cout << "scene " << name << std::endl; });
+    if (engine::MemoryLogWanted())
+        world.AddSceneLoadedListener([](const std::string& name) {
+            std::fprintf(stderr, "%s\n", engine::MemoryLine(name, engine::MeasureMemory()).c_str());
+        });
 
     std::unique_ptr<engine::Platform>& platform = game->platform;
     const bool sized = options.windowWidth > 0;

@@ -19,6 +19,7 @@ namespace engine {
 
 namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
+std::atomic<size_t> g_gpuBytes{0};
 
 GLint GlFilterMin(FilterMode f, bool mips) {
     if (f == FilterMode::Point) return mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
@@ -61,7 +62,17 @@ uint64_t Texture::NextId() {
 Texture::Texture() = default;
 
 Texture::~Texture() {
+    ReleaseGpu();
+}
+
+void Texture::ReleaseGpu() {
     GlDevice::DeleteTexture(gpu_);
+    g_gpuBytes -= countedGpuBytes_;
+    countedGpuBytes_ = 0;
+}
+
+size_t Texture::AllGpuBytes() {
+    return g_gpuBytes;
 }
 
 int Texture::Width() const {
@@ -175,7 +186,7 @@ unsigned Texture::PrepareGpu() {
     if (image.IsEmpty()) return 0;
     const int w = image.Width(), h = image.Height();
     if (!gpu_.IsLive() || gpuWidth_ != w || gpuHeight_ != h) {
-        GlDevice::DeleteTexture(gpu_);
+        ReleaseGpu();
         glGenTextures(1, &gpu_.id);
         gpu_.device = device->Generation();
         appliedFilter_ = appliedWrap_ = -1;
@@ -203,6 +214,8 @@ unsigned Texture::PrepareGpu() {
             }
         }
         mipChain_.clear();
+        countedGpuBytes_ = lastUploadBytes_;
+        g_gpuBytes += countedGpuBytes_;
         device->FrameStats().textureUploads++;
         device->FrameStats().uploadedBytes += lastUploadBytes_;
         if (origin_ && !keepPixels_) {

@@ -50,6 +50,8 @@ class Texture {
     // Memory of its GPU copy (0 without one).
     size_t GpuBytes() const { return gpu_.IsLive() ? FirstUploadBytes() : 0; }
     bool HasMipMaps() const { return mipmaps_; }
+    // Memory of every texture's GPU copy in the process (for the memory log).
+    static size_t AllGpuBytes();
     // Whether the CPU pixels are held now (false while a loaded picture's are
     // still to be decoded, or were let go after the upload).
     bool HasCpuPixels() const { return !pending_ && !dropped_; }
@@ -98,6 +100,7 @@ class Texture {
     int gpuWidth_ = 0, gpuHeight_ = 0;
     int appliedFilter_ = -1, appliedWrap_ = -1;  // sampling set on the GPU copy
     size_t lastUploadBytes_ = 0;
+    size_t countedGpuBytes_ = 0;  // this copy's share of AllGpuBytes
     std::unique_ptr<PendingPicture> pending_;
     // A loaded picture's file, to decode it again after its pixels were let go.
     std::unique_ptr<PendingPicture> origin_;
@@ -111,6 +114,7 @@ class Texture {
     void FinishDecode();
     void DecodeAgain();
     void ApplySampling(GlDevice& device);
+    void ReleaseGpu();
     uint64_t id_ = NextId();
     static uint64_t NextId();
 };
