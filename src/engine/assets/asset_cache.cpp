@@ -39,7 +39,7 @@ uint64_t AssetCache::DeviceMemoryBytes() {
 size_t AssetCache::BudgetForDevice(uint64_t deviceBytes) {
     if (deviceBytes == 0) return DEFAULT_BUDGET_BYTES;
     return static_cast<size_t>(
-        std::clamp<uint64_t>(deviceBytes / 32, MIN_BUDGET_BYTES, DEFAULT_BUDGET_BYTES));
+        std::clamp<uint64_t>(deviceBytes / 64, MIN_BUDGET_BYTES, DEFAULT_BUDGET_BYTES));
 }
 
 AssetCache& AssetCache::Shared() {

@@ -25,13 +25,15 @@ namespace engine {
 
 class AssetCache {
   public:
-    // Room for every picture and mesh of a few scenes at once.
-    static constexpr size_t DEFAULT_BUDGET_BYTES = size_t{128} << 20;
-    static constexpr size_t MIN_BUDGET_BYTES = size_t{32} << 20;
+    // Room for the pictures and meshes of the scene on screen and of one or
+    // two before it; all the game's pictures with their GPU copies come to
+    // about 45 MB, so a larger budget would bound nothing.
+    static constexpr size_t DEFAULT_BUDGET_BYTES = size_t{32} << 20;
+    static constexpr size_t MIN_BUDGET_BYTES = size_t{16} << 20;
 
     // The budget for a device with `deviceBytes` of memory (0: unknown): a
-    // thirty-second of it, between MIN_BUDGET_BYTES and DEFAULT_BUDGET_BYTES,
-    // so a 1 GB phone keeps 32 MB and one of 4 GB or more the full budget.
+    // sixty-fourth of it, between MIN_BUDGET_BYTES and DEFAULT_BUDGET_BYTES,
+    // so a 1 GB phone keeps 16 MB and one of 2 GB or more the full budget.
     static size_t BudgetForDevice(uint64_t deviceBytes);
     // This device's memory as far as it tells (/proc/meminfo; the browser's
     // navigator.deviceMemory, which it rounds and caps at 8 GB); 0 if unknown.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/asset_cache.h"
+#include "engine/core/heap.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -11,6 +13,7 @@ World* World::current_ = nullptr;
 
 World::World() : active_(std::make_unique<Scene>("Untitled")) {
     current_ = this;
+    KeepLargeBlocksApart();
 }
 
 World::~World() {
@@ -166,6 +169,10 @@ bool World::LoadSceneNow(const std::string& name) {
         return false;
     }
     UnloadActiveScene();
+    // What only the old scene used goes past the budget now, not at the next
+    // load of something new (which a scene of cached pictures never does).
+    AssetCache::Shared().Trim();
+    ReturnFreedPages();
     active_ = std::make_unique<Scene>(name);
     BeginConstruction();
     it->second(*active_);

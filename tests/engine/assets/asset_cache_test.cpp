@@ -94,10 +94,10 @@ TEST(AssetCacheBudgetTest, TheBudgetFollowsTheDevicesMemory) {
     } cases[] = {
         {0, AssetCache::DEFAULT_BUDGET_BYTES},  // unknown: the full budget
         {GB / 2, AssetCache::MIN_BUDGET_BYTES},
-        {1 * GB, 32 * MB},
-        {2 * GB, 64 * MB},
-        {3 * GB, 96 * MB},
-        {4 * GB, 128 * MB},
+        {1 * GB, 16 * MB},
+        {GB + GB / 2, 24 * MB},
+        {2 * GB, 32 * MB},
+        {4 * GB, 32 * MB},
         {64 * GB, AssetCache::DEFAULT_BUDGET_BYTES},
     };
     for (const Case& c : cases)

@@ -37,7 +37,8 @@ class TextureCpuCopyTest : public ::testing::Test {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Pictures");
         for (auto [name, colour] : {std::pair{"plain", Color32{200, 40, 20, 255}},
-                                    std::pair{"kept", Color32{20, 200, 40, 255}}})
+                                    std::pair{"kept", Color32{20, 200, 40, 255}},
+                                    std::pair{"other", Color32{20, 40, 200, 255}}})
             ASSERT_TRUE(
                 Image(32, 32, colour).SavePng(root / "Pictures" / (std::string(name) + ".png")));
         Assets::SetRoot(root);
@@ -64,6 +65,8 @@ class TextureCpuCopyTest : public ::testing::Test {
         world.reset();
         context.reset();
         AssetCache::Shared().Clear();
+        AssetCache::Shared().SetBudget(
+            AssetCache::BudgetForDevice(AssetCache::DeviceMemoryBytes()));
         Assets::SetRoot(previousRoot);
         std::filesystem::remove_all(root);
     }
@@ -100,6 +103,36 @@ TEST_F(TextureCpuCopyTest, APictureLoadedToKeepItsPixelsOrPaintedKeepsThem) {
     EXPECT_EQ(Drawn(), (Color32{200, 40, 20, 255}));
     EXPECT_TRUE(painted->HasCpuPixels());
     EXPECT_EQ(painted->GetImage().At(0, 0), (Color32{255, 255, 255, 255}));
+}
+
+TEST_F(TextureCpuCopyTest, APictureTheCacheLetsGoFreesItsGpuCopyAndComesBackWhole) {
+    // Room for one picture's GPU copy only, counted with its mip chain.
+    AssetCache::Shared().SetBudget(32 * 32 * 4);
+    std::weak_ptr<Texture2D> first;
+    size_t firstGpuBytes = 0;
+    {
+        auto plain = Texture2D::Load("Pictures/plain");
+        first = plain;
+        material->SetMainTexture(plain);
+        EXPECT_EQ(Drawn(), (Color32{200, 40, 20, 255}));
+        firstGpuBytes = plain->GpuBytes();
+    }
+    ASSERT_GT(firstGpuBytes, 0u);
+    const size_t gpuBefore = Texture::AllGpuBytes();
+    // The scene is gone; the next one's picture loads, and the one nothing
+    // draws any more is let go.
+    material->SetMainTexture(Texture2D::White());
+    material->SetMainTexture(Texture2D::Load("Pictures/other"));
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(Texture::AllGpuBytes(), gpuBefore - firstGpuBytes);
+    EXPECT_EQ(Drawn(), (Color32{20, 40, 200, 255}));
+
+    // The game comes back to it: read from its file again, drawn as before.
+    auto again = Texture2D::Load("Pictures/plain");
+    material->SetMainTexture(again);
+    EXPECT_EQ(Drawn(), (Color32{200, 40, 20, 255}));
+    EXPECT_EQ(again->Width(), 32);
+    EXPECT_EQ(again->GetImage().At(3, 3), (Color32{200, 40, 20, 255}));
 }
 
 }  // namespace
