@@ -10,6 +10,7 @@
 #endif
 
 #include "engine/assets/asset_cache.h"
+#include "engine/render/font.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ MemoryFigures MeasureMemory() {
     f.assetCacheBytes = cache.Bytes();
     f.assetCacheCount = cache.Count();
     f.textureGpuBytes = Texture::AllGpuBytes();
+    if (const auto& font = Font::Default()) f.fontAtlasSide = font->Atlas()->Width();
     return f;
 }
 
@@ -48,10 +50,10 @@ std::string MemoryLine(const std::string& scene, const MemoryFigures& f) {
     char line[320];
     std::snprintf(line, sizeof line,
                   "memory: scene %s rss %.1f MB, peak %.1f MB, anon %.1f MB, heap free %.1f MB, "
-                  "cache %.1f MB (%zu), textures %.1f MB",
+                  "cache %.1f MB (%zu), textures %.1f MB, font atlas %d",
                   scene.c_str(), mb(f.residentBytes), mb(f.peakResidentBytes), mb(f.anonymousBytes),
                   mb(f.heapFreeBytes), mb(f.assetCacheBytes), f.assetCacheCount,
-                  mb(f.textureGpuBytes));
+                  mb(f.textureGpuBytes), f.fontAtlasSide);
     return line;
 }
 

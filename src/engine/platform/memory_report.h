@@ -16,12 +16,13 @@ struct MemoryFigures {
     size_t assetCacheBytes = 0;    // pictures (with their GPU copies) and meshes in the cache
     size_t assetCacheCount = 0;
     size_t textureGpuBytes = 0;  // every texture's GPU copy
+    int fontAtlasSide = 0;       // the default font's glyph atlas, in texels
 };
 
 // Zeros for what this platform does not tell.
 MemoryFigures MeasureMemory();
-// "memory: scene NAME rss … MB, peak … MB, anon … MB, heap free … MB, cache … MB (N), textures …
-// MB"
+// "memory: scene NAME rss … MB, peak … MB, anon … MB, heap free … MB,
+// cache … MB (N), textures … MB, font atlas N"
 std::string MemoryLine(const std::string& scene, const MemoryFigures& figures);
 // Whether WASHDAY_MEMORY_LOG asks for the lines.
 bool MemoryLogWanted();

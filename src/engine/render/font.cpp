@@ -19,7 +19,8 @@
 namespace engine {
 
 namespace {
-constexpr int ATLAS_START = 1024;
+// The game's texts at their sizes fit the smallest; it doubles as needed.
+constexpr int ATLAS_START = 512;
 constexpr int ATLAS_MAX = 2048;
 constexpr int MAX_PIXEL_SIZE = 512;
 
@@ -288,6 +289,7 @@ bool Font::Reserve(int w, int h, int& x, int& y) {
                 g.uv.width *= 0.5f;
                 g.uv.height *= 0.5f;
             }
+            ++atlasGeneration_;  // uvs laid out before are stale
             continue;
         }
         // Full: start again (labels see the new generation and lay out again).

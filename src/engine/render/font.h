@@ -76,7 +76,8 @@ class Font {
     glm::vec2 Measure(std::string_view utf8, float pixelSize);
 
     const std::shared_ptr<Texture2D>& Atlas() const { return atlas_; }
-    // Changes when the atlas was emptied to make room; cached layouts must be rebuilt.
+    // Changes when the atlas grew or was emptied to make room; cached layouts
+    // must be rebuilt.
     uint64_t AtlasGeneration() const { return atlasGeneration_; }
 
   private:

@@ -166,6 +166,29 @@ TEST(TextLayoutTest, HugeOutlinedLabelSurvivesTheAtlasFillingUp) {
     EXPECT_EQ(small.atlasGeneration, font->AtlasGeneration());
 }
 
+TEST(TextLayoutTest, ALayoutFromBeforeTheAtlasGrewIsStaleAndOneAcrossTheGrowthIsWhole) {
+    auto font = FreshFont();
+    ASSERT_TRUE(font);
+    TextSettings s;
+    s.rect = {0, 0, 4000, 4000};
+    TextLayout before = TextLayout::Build(*font, "Hello", 40, Color::White(), s);
+    const int side = font->Atlas()->Width();
+    // Big glyphs that need a larger atlas, but not an emptied one.
+    TextLayout across =
+        TextLayout::Build(*font, "abcdefghijklmnopqrstuvwxyz", 150, Color::White(), s);
+    ASSERT_GT(font->Atlas()->Width(), side);
+    EXPECT_NE(before.atlasGeneration, font->AtlasGeneration()) << "labels lay out again";
+    ASSERT_EQ(across.atlasGeneration, font->AtlasGeneration());
+    ASSERT_EQ(across.glyphs.size(), 26u);
+    // Each quad samples where its glyph now is.
+    const Font::Glyph* a = font->GetGlyph(U'a', 150);
+    ASSERT_NE(a, nullptr);
+    bool found = false;
+    for (const engine::LaidGlyph& g : across.glyphs)
+        found = found || (g.uv.x == a->uv.x && g.uv.y == a->uv.y && g.uv.width == a->uv.width);
+    EXPECT_TRUE(found);
+}
+
 TEST(FontTest, MissingOrBrokenFontIsReportedOnceAndASystemFontStandsIn) {
     const auto root = std::filesystem::temp_directory_path() / "washday-font-test-assets";
     std::filesystem::create_directories(root / "Fonts");
