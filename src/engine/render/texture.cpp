@@ -214,7 +214,7 @@ unsigned Texture::PrepareGpu() {
             }
         }
         mipChain_.clear();
-        countedGpuBytes_ = lastUploadBytes_;
+        countedGpuBytes_ = FirstUploadBytes();  // as GpuBytes() tells
         g_gpuBytes += countedGpuBytes_;
         device->FrameStats().textureUploads++;
         device->FrameStats().uploadedBytes += lastUploadBytes_;

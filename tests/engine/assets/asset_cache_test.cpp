@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/world.h"
+
 namespace {
 
 using engine::AssetCache;
@@ -106,6 +108,29 @@ TEST(AssetCacheBudgetTest, TheBudgetFollowsTheDevicesMemory) {
     EXPECT_GT(AssetCache::DeviceMemoryBytes(), 0u);
     EXPECT_EQ(AssetCache::Shared().Budget(),
               AssetCache::BudgetForDevice(AssetCache::DeviceMemoryBytes()));
+}
+
+TEST(AssetCacheSceneTest, ASceneLoadLetsGoOfWhatOnlyTheOldSceneUsedPastTheBudget) {
+    AssetCache& cache = AssetCache::Shared();
+    const size_t budget = cache.Budget();
+    cache.Clear();
+    cache.SetBudget(64);
+    engine::World world;
+    world.RegisterScene("Old", [](engine::Scene&) {});
+    world.RegisterScene("New", [](engine::Scene&) {});
+    world.LoadSceneNow("Old");
+    auto picture = std::make_shared<Blob>(Blob{100});
+    std::weak_ptr<Blob> weak = picture;
+    cache.Insert<Blob>("Pictures/Old", picture, [](const Blob& b) { return b.bytes; });
+    EXPECT_FALSE(weak.expired()) << "in use: kept past the budget";
+    picture.reset();  // the old scene is done with it
+    EXPECT_FALSE(weak.expired()) << "nothing was added since";
+    // The next scene's pictures are all cached (nothing is added), yet the
+    // one no scene uses goes.
+    world.LoadSceneNow("New");
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(cache.Count(), 0u);
+    cache.SetBudget(budget);
 }
 
 }  // namespace
