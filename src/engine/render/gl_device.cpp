@@ -51,15 +51,13 @@ GlDevice::GlDevice(GraphicsApi api) : api_(api), generation_(++g_generation) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
     maxDrawableSize_ = std::min({viewport[0], viewport[1], renderbuffer, texture});
     // A driver that builds programs on its own threads and says when one is done.
-    if (IsGles()) {
-        GLint extensions = 0;
-        glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
-        for (GLint i = 0; i < extensions && !parallelCompile_; ++i) {
-            const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
-            // (A page's GL names its WebGL extensions with and without "GL_".)
-            parallelCompile_ = name && (std::strcmp(name, "GL_KHR_parallel_shader_compile") == 0 ||
-                                        std::strcmp(name, "KHR_parallel_shader_compile") == 0);
-        }
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions && !parallelCompile_; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
+        // (A page's GL names its WebGL extensions with and without "GL_".)
+        parallelCompile_ = name && (std::strcmp(name, "GL_KHR_parallel_shader_compile") == 0 ||
+                                    std::strcmp(name, "KHR_parallel_shader_compile") == 0);
     }
     const uint8_t white[4] = {255, 255, 255, 255}, black[4] = {0, 0, 0, 255};
     const uint8_t clear[4] = {0, 0, 0, 0}, flat[4] = {128, 128, 255, 255};
@@ -75,7 +73,6 @@ GlDevice::GlDevice(GraphicsApi api) : api_(api), generation_(++g_generation) {
 }
 
 GlDevice::~GlDevice() {
-    if (programsFence_) glDeleteSync(programsFence_);
     for (auto& [id, p] : programs_) {
         if (p->id) glDeleteProgram(p->id);
         if (p->vs) glDeleteShader(p->vs);
@@ -228,22 +225,18 @@ void GlDevice::QueueAllPrograms() {
 }
 
 bool GlDevice::ProgramReady(const GlProgram& program) const {
-    if (parallelCompile_) {
-        GLint done = 0;
-        glGetProgramiv(program.id, GL_COMPLETION_STATUS_KHR, &done);
-        return done != 0;
-    }
-    // The driver has run everything up to the fence set after the batch's
-    // start (asking a fence never waits).
-    if (!programsFence_) return true;
-    GLint status = GL_UNSIGNALED;
-    glGetSynciv(programsFence_, GL_SYNC_STATUS, 1, nullptr, &status);
-    return status == GL_SIGNALED;
+    GLint done = 0;
+    glGetProgramiv(program.id, GL_COMPLETION_STATUS_KHR, &done);
+    return done != 0;
 }
 
 bool GlDevice::PrepareQueuedPrograms(int count) {
-    // Those started earlier that the driver is done with: asking about them
-    // now costs no wait for it.
+    // A driver that can't say when a program is built makes every question
+    // wait for it (on a software renderer in another process, for tens of
+    // milliseconds a program): the queued programs are then built when first
+    // drawn with (a scene's load draws what it can draw out of sight).
+    if (!parallelCompile_) return false;
+    // Those started earlier that the driver is done with.
     std::erase_if(startedPrograms_, [this](const auto& entry) {
         GlProgram* p = programs_[ProgramKey(*entry.first, entry.second)].get();
         if (p->linking && !ProgramReady(*p)) return false;
@@ -251,10 +244,6 @@ bool GlDevice::PrepareQueuedPrograms(int count) {
         return true;
     });
     if (!startedPrograms_.empty()) return true;
-    if (programsFence_) {
-        glDeleteSync(programsFence_);
-        programsFence_ = nullptr;
-    }
     // The next batch, once the driver has caught up.
     while (count > 0 && !queuedPrograms_.empty()) {
         auto entry = std::move(queuedPrograms_.back());
@@ -264,10 +253,6 @@ bool GlDevice::PrepareQueuedPrograms(int count) {
         StartProgram(slot, *entry.first, entry.second);
         startedPrograms_.push_back(std::move(entry));
         --count;
-    }
-    if (!startedPrograms_.empty() && !parallelCompile_) {
-        programsFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        glFlush();  // (a fence not flushed may never be passed)
     }
     return !startedPrograms_.empty() || !queuedPrograms_.empty();
 }

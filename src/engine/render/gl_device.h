@@ -86,13 +86,18 @@ class GlDevice {
     // The same a few at a time, without waiting for the driver (a page,
     // whose driver builds programs in another process while the page waits
     // for every answer): QueueAllPrograms lists every program; each
-    // PrepareQueuedPrograms (best at a frame's start, before its draws)
-    // finishes those it started earlier once the driver is done with them
-    // (as it says, or as a fence set after them shows), then, once none is
-    // left, starts up to `count` more. A program drawn with before its turn
-    // is built then. Returns whether any is left.
+    // PrepareQueuedPrograms (at a frame's start) finishes those it started
+    // earlier that the driver says are built, then, once none is left,
+    // starts up to `count` more. A driver that can't say so
+    // (BuildsProgramsAside) is left alone: each program is built when first
+    // drawn with. Returns whether any is left to do here.
     void QueueAllPrograms();
     bool PrepareQueuedPrograms(int count);
+    // Whether the driver builds programs on its own threads and says when
+    // one is done (KHR_parallel_shader_compile).
+    bool BuildsProgramsAside() const { return parallelCompile_; }
+    // For tests: as if the driver could (not) say.
+    void SetBuildsProgramsAside(bool aside) { parallelCompile_ = aside; }
     // Programs compiled and linked on this device so far (for tests and measurements).
     int ProgramsBuilt() const { return programsBuilt_; }
 
@@ -140,7 +145,7 @@ class GlDevice {
     void StartProgram(std::unique_ptr<GlProgram>& slot, const Shader& shader, bool alphaTest);
     // Asks how the link went and reads the program's uniforms.
     void FinishProgram(GlProgram& program, const std::string& name);
-    // Whether the driver is done building a started program (or can't tell).
+    // Whether the driver is done building a started program.
     bool ProgramReady(const GlProgram& program) const;
     GLuint Compile(GLenum stage, const std::string& source, bool alphaTest = false);
 
@@ -152,8 +157,7 @@ class GlDevice {
     std::unordered_map<uint64_t, std::unique_ptr<GlProgram>> programs_;
     int programsBuilt_ = 0;
     std::vector<std::pair<std::shared_ptr<Shader>, bool>> queuedPrograms_, startedPrograms_;
-    bool parallelCompile_ = false;    // GL_KHR_parallel_shader_compile
-    GLsync programsFence_ = nullptr;  // set after the last batch started
+    bool parallelCompile_ = false;  // GL_KHR_parallel_shader_compile
     std::unordered_set<uint64_t> completeLayouts_;
     int framebufferChecks_ = 0;
     GLuint defaultTextures_[4] = {0, 0, 0, 0};

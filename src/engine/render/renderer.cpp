@@ -29,7 +29,7 @@ namespace engine {
 namespace {
 
 // Programs left from start-up started in one go: the driver builds them
-// meanwhile, and they are asked about in a later frame, once it is done.
+// meanwhile, and they are finished in a later frame, once it says so.
 constexpr int QUEUED_PROGRAMS_PER_FRAME = 2;
 
 template <class T>
@@ -253,10 +253,11 @@ void Renderer::Render() {
     if (HoldForPictures(sw, sh, targetsKept)) return;
     // Pictures go up before this frame draws anything, so an upload never has
     // to wait for draws queued earlier in the frame.
-    ForEachPicture([](Texture2D& t) { t.PrepareGpu(); });
     // Programs left from start-up (a browser page builds only what its first
-    // scene draws before it shows), a few at a time before the frame draws.
+    // scene draws before it shows), a few at a time before the frame sends
+    // anything, so that asking about them waits for nothing of this frame.
     d.PrepareQueuedPrograms(QUEUED_PROGRAMS_PER_FRAME);
+    ForEachPicture([](Texture2D& t) { t.PrepareGpu(); });
     SetConstantAttributes();
 
     std::vector<Camera*> cams = cameras_;

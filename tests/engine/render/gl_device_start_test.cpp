@@ -60,7 +60,8 @@ TEST_F(GlDeviceStartTest, QueuedProgramsAreBuiltAFewACallOrWhenDrawnWith) {
     EXPECT_FALSE(textured->linking);
     EXPECT_GE(textured->uViewProj, 0);
     EXPECT_FALSE(textured->materialUniforms.empty()) << "the uniforms were never read";
-    // The rest one a call, each built once.
+    // The rest a batch a call, each built once (Mesa's driver says when one is done).
+    ASSERT_TRUE(Device().BuildsProgramsAside());
     EXPECT_TRUE(Device().PrepareQueuedPrograms(1));
     EXPECT_EQ(Device().ProgramsBuilt(), 2);
     while (Device().PrepareQueuedPrograms(1)) {
@@ -73,6 +74,22 @@ TEST_F(GlDeviceStartTest, QueuedProgramsAreBuiltAFewACallOrWhenDrawnWith) {
         EXPECT_NE(program->id, 0u) << shader->Name();
     }
     EXPECT_EQ(Device().ProgramsBuilt(), all);
+}
+
+TEST_F(GlDeviceStartTest, ADriverThatCantSayWhenAProgramIsBuiltIsNotAskedAhead) {
+    const int all = ProgramsInAll();
+    ASSERT_TRUE(context);
+    Device().SetBuildsProgramsAside(false);
+    Device().QueueAllPrograms();
+    EXPECT_FALSE(Device().PrepareQueuedPrograms(4));
+    EXPECT_EQ(Device().ProgramsBuilt(), 0) << "built ahead, waiting for the driver";
+    // Drawn with, each is built then, once.
+    for (const auto& shader : Shader::All()) {
+        ASSERT_TRUE(Device().GetProgram(*shader)) << shader->Name();
+        if (shader->HasAlphaTestVariant()) ASSERT_TRUE(Device().GetProgram(*shader, true));
+    }
+    EXPECT_LE(Device().ProgramsBuilt(), all);
+    EXPECT_FALSE(Device().PrepareQueuedPrograms(4));
 }
 
 TEST_F(GlDeviceStartTest, FramesBuildTheQueuedProgramsBeforeTheyDraw) {
