@@ -88,8 +88,11 @@ function(washday_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY "${WASHDAY_WEB_PAGE_DIR}")
   if(WASHDAY_WEB_THREADS)
-    # Workers for the picture decoders, started with the page.
-    target_link_options(${target} PRIVATE -sPTHREAD_POOL_SIZE=4 -sENVIRONMENT=web,worker)
+    # Workers for the picture decoders, started with the page. The game starts
+    # without waiting for them to load (each loads the game's code again):
+    # a thread made before its worker is ready starts once it is.
+    target_link_options(${target} PRIVATE -sPTHREAD_POOL_SIZE=4 -sPTHREAD_POOL_DELAY_LOAD=1
+      -sENVIRONMENT=web,worker)
   endif()
   if(NOT WASHDAY_WEB_THREADS)
     target_link_options(${target} PRIVATE -sENVIRONMENT=web)

@@ -31,6 +31,9 @@
 #endif
 
 namespace {
+// The page's first frames build and show the title; the sound opens after them.
+constexpr int AUDIO_OPENS_AFTER_FRAMES_IN_PAGE = 10;
+
 engine::LogType LevelFromName(const std::string& name) {
     if (name == "info") return engine::LogType::Info;
     if (name == "error") return engine::LogType::Error;
@@ -138,7 +141,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Headless runs never open a sound device: sources still advance by game time.
-    if (!options.headless) world.GetSystem<engine::AudioSystem>().OpenDevice();
+    // A page opens it once the title shows (its sound waits for a tap anyway).
+    if (!options.headless)
+        world.GetSystem<engine::AudioSystem>().OpenDeviceAfter(
+            engine::InBrowser() ? AUDIO_OPENS_AFTER_FRAMES_IN_PAGE : 0);
 
     world.LoadSceneNow("Main");
     if (options.autoplay > 0) {

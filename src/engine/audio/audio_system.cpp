@@ -100,6 +100,15 @@ bool AudioSystem::OpenDevice() {
     return true;
 }
 
+void AudioSystem::OpenDeviceAfter(int frames) {
+    if (frames <= 0) {
+        framesBeforeOpen_ = 0;
+        OpenDevice();
+        return;
+    }
+    framesBeforeOpen_ = frames;
+}
+
 void AudioSystem::CloseDevice() {
     if (!device_) return;
     // Closing waits for a running callback, so the ring can go afterwards.
@@ -167,6 +176,7 @@ void AudioSystem::Stopped(AudioSource& source, bool fadeOut) {
 }
 
 void AudioSystem::LateUpdate(float deltaTime) {
+    if (framesBeforeOpen_ > 0 && --framesBeforeOpen_ == 0) OpenDevice();
     if (paused_) return;
 #if defined(__EMSCRIPTEN__)
     if (device_) SetOutputSuspended(PageSoundSuspended());

@@ -49,6 +49,11 @@ class AudioSystem : public System {
     // When none opens, logs a warning and returns false; sources then advance
     // silently by game time. Honours SDL_AUDIODRIVER (e.g. "disk", "dummy").
     bool OpenDevice();
+    // The same at the end of the `frames`-th frame from now (a page opens its
+    // sound once its first frames have shown: making the page's audio context
+    // takes tens of milliseconds of the page's start). Sources play silently
+    // by game time until then, as without a device.
+    void OpenDeviceAfter(int frames);
     void CloseDevice();
     bool IsDeviceOpen() const {
         return device_ != nullptr;
@@ -101,6 +106,7 @@ class AudioSystem : public System {
     std::vector<float> scratch_;
     bool paused_ = false;
     bool outputSuspended_ = false;
+    int framesBeforeOpen_ = 0;  // OpenDeviceAfter's count; 0: none to open
 };
 
 }  // namespace engine

@@ -54,4 +54,15 @@ bool HeldSideways() {
 #endif
 }
 
+void TellPageFrameShown() {
+#if defined(__EMSCRIPTEN__)
+    static bool told = false;
+    if (told) return;
+    told = true;
+    EM_ASM({
+        if (Module['washdayFrameShown']) Module['washdayFrameShown']();
+    });
+#endif
+}
+
 }  // namespace engine

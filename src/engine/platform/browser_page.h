@@ -29,4 +29,10 @@ PageInsets SafeInsets();
 // held sideways): the game pauses under it.
 bool HeldSideways();
 
+// Tells the page, once, that a frame of the game (one a camera drew) is on
+// its canvas: the page shows the canvas and then takes its loading picture
+// away, so the one gives way to the other without a flash. Nothing outside
+// a browser.
+void TellPageFrameShown();
+
 }  // namespace engine

@@ -139,7 +139,13 @@ bool SdlPlatform::Init(World& world) {
     SDL_SetWindowMinimumSize(window_, 180, 320);
     Log::Info("Graphics: " + GraphicsDescription());
     // Every program is ready before the first frame: none compiles during play.
-    context_->Device().PrepareAllPrograms();
+    // A page builds only what its first frames draw before it shows them, the
+    // rest over the frames after (the browser must get its turn while the
+    // game starts, and its driver builds programs one after another).
+    if (InBrowser())
+        context_->Device().QueueAllPrograms();
+    else
+        context_->Device().PrepareAllPrograms();
 
     RenderSettings& render = world.GetSystem<Renderer>().settings;
     render.msaaSamples = options_.msaaSamples;
@@ -423,10 +429,10 @@ void SdlPlatform::Present(World& world) {
     if (!context_) return;
     // A held frame left the window as it was: showing it again would show
     // whatever the back buffer holds.
-    if (const Renderer* r = world.FindSystem<Renderer>();
-        r && r->LastFrameStats().held && !r->LastFrameStats().presented)
-        return;
+    const Renderer* r = world.FindSystem<Renderer>();
+    if (r && r->LastFrameStats().held && !r->LastFrameStats().presented) return;
     context_->Swap();
+    if (r && r->LastFrameStats().presented && r->LastFrameStats().cameras > 0) TellPageFrameShown();
 }
 
 bool SdlPlatform::SaveScreenshot(World& world, const std::string& path) {

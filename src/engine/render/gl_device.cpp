@@ -9,6 +9,11 @@
 #include "engine/render/metaball.h"
 #include "engine/render/texture.h"
 
+// (KHR_parallel_shader_compile: not in every GL header.)
+#ifndef GL_COMPLETION_STATUS_KHR
+#define GL_COMPLETION_STATUS_KHR 0x91B1
+#endif
+
 namespace engine {
 
 namespace {
@@ -45,6 +50,15 @@ GlDevice::GlDevice(GraphicsApi api) : api_(api), generation_(++g_generation) {
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
     maxDrawableSize_ = std::min({viewport[0], viewport[1], renderbuffer, texture});
+    // A driver that builds programs on its own threads and says when one is done.
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions && !parallelCompile_; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
+        // (A page's GL names its WebGL extensions with and without "GL_".)
+        parallelCompile_ = name && (std::strcmp(name, "GL_KHR_parallel_shader_compile") == 0 ||
+                                    std::strcmp(name, "KHR_parallel_shader_compile") == 0);
+    }
     const uint8_t white[4] = {255, 255, 255, 255}, black[4] = {0, 0, 0, 255};
     const uint8_t clear[4] = {0, 0, 0, 0}, flat[4] = {128, 128, 255, 255};
     MakeTexture1x1(defaultTextures_[0], white);
@@ -59,8 +73,11 @@ GlDevice::GlDevice(GraphicsApi api) : api_(api), generation_(++g_generation) {
 }
 
 GlDevice::~GlDevice() {
-    for (auto& [id, p] : programs_)
+    for (auto& [id, p] : programs_) {
         if (p->id) glDeleteProgram(p->id);
+        if (p->vs) glDeleteShader(p->vs);
+        if (p->fs) glDeleteShader(p->fs);
+    }
     glDeleteTextures(4, defaultTextures_);
     if (g_current == this) g_current = nullptr;
     // Every name made on this device is dead from here on.
@@ -73,58 +90,77 @@ std::string GlDevice::Preamble() const {
     return "#version 330 core\n";
 }
 
-GLuint GlDevice::Compile(GLenum stage, const std::string& source, const std::string& shaderName,
-                         bool alphaTest) {
+GLuint GlDevice::Compile(GLenum stage, const std::string& source, bool alphaTest) {
     GLuint s = glCreateShader(stage);
     std::string full = Preamble() + (alphaTest ? "#define ALPHA_TEST 1\n" : "") + source;
     const char* text = full.c_str();
     glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[4096] = {};
-        glGetShaderInfoLog(s, sizeof(log) - 1, nullptr, log);
-        Log::Error("Shader " + shaderName +
-                   (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                   " failed to compile: " + log);
-        glDeleteShader(s);
-        return 0;
-    }
     return s;
 }
 
+namespace {
+// Why a program did not link: the stage that failed to compile, with the
+// compiler's words, or else the linker's.
+void LogProgramFailure(GLuint program, GLuint vs, GLuint fs, const std::string& name) {
+    for (GLuint s : {vs, fs}) {
+        GLint compiled = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &compiled);
+        if (compiled) continue;
+        char log[4096] = {};
+        glGetShaderInfoLog(s, sizeof(log) - 1, nullptr, log);
+        Log::Error("Shader " + name + (s == vs ? " (vertex)" : " (fragment)") +
+                   " failed to compile: " + log);
+        return;
+    }
+    char log[4096] = {};
+    glGetProgramInfoLog(program, sizeof(log) - 1, nullptr, log);
+    Log::Error("Shader " + name + " failed to link: " + log);
+}
+}  // namespace
+
 GlProgram* GlDevice::GetProgram(const Shader& shader, bool alphaTest) {
     alphaTest = alphaTest && shader.HasAlphaTestVariant();
-    auto& slot = programs_[shader.GetInstanceId() * 2 + (alphaTest ? 1 : 0)];
-    if (slot) return slot->failed ? nullptr : slot.get();
+    auto& slot = programs_[ProgramKey(shader, alphaTest)];
+    if (!slot) StartProgram(slot, shader, alphaTest);
+    if (slot->linking) FinishProgram(*slot, shader.Name());
+    return slot->failed ? nullptr : slot.get();
+}
+
+uint64_t GlDevice::ProgramKey(const Shader& shader, bool alphaTest) {
+    return shader.GetInstanceId() * 2 + (alphaTest ? 1 : 0);
+}
+
+void GlDevice::StartProgram(std::unique_ptr<GlProgram>& slot, const Shader& shader,
+                            bool alphaTest) {
     slot = std::make_unique<GlProgram>();
     GlProgram& p = *slot;
     ++programsBuilt_;
-    GLuint vs = Compile(GL_VERTEX_SHADER, shader.VertexSource(), shader.Name());
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, shader.FragmentSource(), shader.Name(), alphaTest);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        p.failed = true;
-        return nullptr;
-    }
+    p.vs = Compile(GL_VERTEX_SHADER, shader.VertexSource());
+    p.fs = Compile(GL_FRAGMENT_SHADER, shader.FragmentSource(), alphaTest);
     p.id = glCreateProgram();
-    glAttachShader(p.id, vs);
-    glAttachShader(p.id, fs);
+    glAttachShader(p.id, p.vs);
+    glAttachShader(p.id, p.fs);
     glLinkProgram(p.id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    p.linking = true;
+}
+
+void GlDevice::FinishProgram(GlProgram& p, const std::string& name) {
+    // The compile status is asked only when the link failed: every question
+    // makes the CPU wait for the driver (in a browser, for the GPU process to
+    // catch up), and a program links only if both stages compiled.
     GLint ok = 0;
     glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) LogProgramFailure(p.id, p.vs, p.fs, name);
+    glDeleteShader(p.vs);
+    glDeleteShader(p.fs);
+    p.vs = p.fs = 0;
+    p.linking = false;
     if (!ok) {
-        char log[4096] = {};
-        glGetProgramInfoLog(p.id, sizeof(log) - 1, nullptr, log);
-        Log::Error("Shader " + shader.Name() + " failed to link: " + log);
         glDeleteProgram(p.id);
         p.id = 0;
         p.failed = true;
-        return nullptr;
+        return;
     }
     auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
     p.uViewProj = loc("u_viewProj");
@@ -158,19 +194,80 @@ GlProgram* GlDevice::GetProgram(const Shader& shader, bool alphaTest) {
         }
         p.materialUniforms.push_back(std::move(u));
     }
-    return &p;
 }
 
-void GlDevice::PrepareAllPrograms() {
+namespace {
+// Every program the game draws with: the built-in and registered shaders,
+// with their alpha-test variants, and the one that presents a scaled frame.
+std::vector<std::pair<std::shared_ptr<Shader>, bool>> EveryProgram() {
     // The liquid's shaders register on first use, which would be the frame a
     // scene with liquid loads: they join the built-in ones here.
     MetaballBlobShader();
     MetaballCompositeShader();
+    std::vector<std::pair<std::shared_ptr<Shader>, bool>> all;
     for (const auto& shader : Shader::All()) {
-        GetProgram(*shader);
-        if (shader->HasAlphaTestVariant()) GetProgram(*shader, true);
+        all.emplace_back(shader, false);
+        if (shader->HasAlphaTestVariant()) all.emplace_back(shader, true);
     }
-    GetProgram(*PresentShader());
+    all.emplace_back(PresentShader(), false);
+    return all;
+}
+}  // namespace
+
+void GlDevice::PrepareAllPrograms() {
+    for (const auto& [shader, alphaTest] : EveryProgram()) GetProgram(*shader, alphaTest);
+}
+
+void GlDevice::QueueAllPrograms() {
+    queuedPrograms_ = EveryProgram();
+    // Taken from the back: the list's own order.
+    std::reverse(queuedPrograms_.begin(), queuedPrograms_.end());
+}
+
+bool GlDevice::ProgramReady(const GlProgram& program) const {
+    GLint done = 0;
+    glGetProgramiv(program.id, GL_COMPLETION_STATUS_KHR, &done);
+    return done != 0;
+}
+
+bool GlDevice::PrepareQueuedPrograms(int count) {
+    // A driver that can't say when a program is built makes every question
+    // wait for it (on a software renderer in another process, for tens of
+    // milliseconds a program): the queued programs are then built when first
+    // drawn with (a scene's load draws what it can draw out of sight).
+    if (!parallelCompile_) return false;
+    // Those started earlier that the driver is done with.
+    std::erase_if(startedPrograms_, [this](const auto& entry) {
+        GlProgram* p = programs_[ProgramKey(*entry.first, entry.second)].get();
+        if (p->linking && !ProgramReady(*p)) return false;
+        GetProgram(*entry.first, entry.second);
+        return true;
+    });
+    if (!startedPrograms_.empty()) return true;
+    // The next batch, once the driver has caught up.
+    while (count > 0 && !queuedPrograms_.empty()) {
+        auto entry = std::move(queuedPrograms_.back());
+        queuedPrograms_.pop_back();
+        auto& slot = programs_[ProgramKey(*entry.first, entry.second)];
+        if (slot) continue;  // drawn with already
+        StartProgram(slot, *entry.first, entry.second);
+        startedPrograms_.push_back(std::move(entry));
+        --count;
+    }
+    return !startedPrograms_.empty() || !queuedPrograms_.empty();
+}
+
+uint64_t GlDevice::FramebufferLayout(GLenum color, bool colorTexture, GLenum depth, int samples) {
+    return (static_cast<uint64_t>(color) << 32) ^ (static_cast<uint64_t>(depth) << 8) ^
+           (static_cast<uint64_t>(samples & 0x7f) << 1) ^ (colorTexture ? 1u : 0u);
+}
+
+bool GlDevice::FramebufferComplete(uint64_t layout) {
+    if (completeLayouts_.count(layout)) return true;
+    ++framebufferChecks_;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    completeLayouts_.insert(layout);
+    return true;
 }
 
 void GlDevice::UseProgram(GLuint program) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/gl_api.h"
@@ -33,6 +34,10 @@ struct VertexAttrib {
 struct GlProgram {
     GLuint id = 0;
     bool failed = false;
+    // Linked but not yet asked how it went (GlDevice builds programs in two
+    // steps); its stages meanwhile.
+    bool linking = false;
+    GLuint vs = 0, fs = 0;
     struct Uniform {
         std::string name;  // without a trailing "[0]"
         GLint location;
@@ -78,6 +83,21 @@ class GlDevice {
     // Compiles and links every built-in and registered shader's program now
     // (start-up), so that no frame compiles one at its first draw.
     void PrepareAllPrograms();
+    // The same a few at a time, without waiting for the driver (a page,
+    // whose driver builds programs in another process while the page waits
+    // for every answer): QueueAllPrograms lists every program; each
+    // PrepareQueuedPrograms (at a frame's start) finishes those it started
+    // earlier that the driver says are built, then, once none is left,
+    // starts up to `count` more. A driver that can't say so
+    // (BuildsProgramsAside) is left alone: each program is built when first
+    // drawn with. Returns whether any is left to do here.
+    void QueueAllPrograms();
+    bool PrepareQueuedPrograms(int count);
+    // Whether the driver builds programs on its own threads and says when
+    // one is done (KHR_parallel_shader_compile).
+    bool BuildsProgramsAside() const { return parallelCompile_; }
+    // For tests: as if the driver could (not) say.
+    void SetBuildsProgramsAside(bool aside) { parallelCompile_ = aside; }
     // Programs compiled and linked on this device so far (for tests and measurements).
     int ProgramsBuilt() const { return programsBuilt_; }
 
@@ -88,6 +108,15 @@ class GlDevice {
     void BindTexture(int unit, GLuint texture);
     void BindFramebuffer(GLuint framebuffer);
     GLuint BoundFramebuffer() const { return boundFramebuffer_; }
+    // Whether the bound framebuffer, of the attachment layout `layout` (its
+    // formats and samples, as FramebufferLayout makes it), is complete. The
+    // driver's answer makes the CPU wait for the GPU (in a browser, for all
+    // work queued so far): a layout found complete once is taken as complete
+    // at any size, so only a device's first target of each layout is asked.
+    bool FramebufferComplete(uint64_t layout);
+    static uint64_t FramebufferLayout(GLenum color, bool colorTexture, GLenum depth, int samples);
+    // How often the driver was asked so far (for tests and measurements).
+    int FramebufferChecks() const { return framebufferChecks_; }
     void ForgetState();  // after foreign GL code ran
     GLuint DefaultTexture(engine::DefaultTexture kind);
 
@@ -111,8 +140,14 @@ class GlDevice {
     Stats& FrameStats() { return stats_; }
 
   private:
-    GLuint Compile(GLenum stage, const std::string& source, const std::string& shaderName,
-                   bool alphaTest = false);
+    static uint64_t ProgramKey(const Shader& shader, bool alphaTest);
+    // Compiles and links without asking how it went (which would wait for the driver).
+    void StartProgram(std::unique_ptr<GlProgram>& slot, const Shader& shader, bool alphaTest);
+    // Asks how the link went and reads the program's uniforms.
+    void FinishProgram(GlProgram& program, const std::string& name);
+    // Whether the driver is done building a started program.
+    bool ProgramReady(const GlProgram& program) const;
+    GLuint Compile(GLenum stage, const std::string& source, bool alphaTest = false);
 
     GraphicsApi api_;
     uint64_t generation_;
@@ -121,6 +156,10 @@ class GlDevice {
     int maxDrawableSize_ = 0;
     std::unordered_map<uint64_t, std::unique_ptr<GlProgram>> programs_;
     int programsBuilt_ = 0;
+    std::vector<std::pair<std::shared_ptr<Shader>, bool>> queuedPrograms_, startedPrograms_;
+    bool parallelCompile_ = false;  // GL_KHR_parallel_shader_compile
+    std::unordered_set<uint64_t> completeLayouts_;
+    int framebufferChecks_ = 0;
     GLuint defaultTextures_[4] = {0, 0, 0, 0};
 
     GLuint currentProgram_ = 0;

@@ -108,7 +108,9 @@ unsigned RenderTexture::PrepareFramebuffer() {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                   depthBuffer_.id);
     }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    const uint64_t layout = GlDevice::FramebufferLayout(
+        GL_RGBA8, true, depthBits_ > 0 ? GL_DEPTH_COMPONENT24 : GL_NONE, 0);
+    if (!device->FramebufferComplete(layout)) {
         Log::Error("Render texture framebuffer is incomplete: " + name);
         device->BindFramebuffer(0);
         GlDevice::DeleteFramebuffer(framebuffer_);

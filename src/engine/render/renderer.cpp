@@ -28,6 +28,10 @@ namespace engine {
 
 namespace {
 
+// Programs left from start-up started in one go: the driver builds them
+// meanwhile, and they are finished in a later frame, once it says so.
+constexpr int QUEUED_PROGRAMS_PER_FRAME = 2;
+
 template <class T>
 void EraseValue(std::vector<T*>& v, T* x) {
     auto it = std::find(v.begin(), v.end(), x);
@@ -209,8 +213,11 @@ void Renderer::EnsureTargets(int w, int h) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                                   g.msaaDepth.id);
     }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("The frame target could not be made");
+    // (With samples the bound framebuffer is the multisampled one.)
+    const uint64_t layout =
+        samples == 0 ? GlDevice::FramebufferLayout(GL_RGBA8, true, GL_DEPTH_COMPONENT24, 0)
+                     : GlDevice::FramebufferLayout(GL_RGBA8, false, GL_DEPTH_COMPONENT24, samples);
+    if (!d.FramebufferComplete(layout)) Log::Error("The frame target could not be made");
     g.width = w;
     g.height = h;
     g.samples = samples;
@@ -246,6 +253,10 @@ void Renderer::Render() {
     if (HoldForPictures(sw, sh, targetsKept)) return;
     // Pictures go up before this frame draws anything, so an upload never has
     // to wait for draws queued earlier in the frame.
+    // Programs left from start-up (a browser page builds only what its first
+    // scene draws before it shows), a few at a time before the frame sends
+    // anything, so that asking about them waits for nothing of this frame.
+    d.PrepareQueuedPrograms(QUEUED_PROGRAMS_PER_FRAME);
     ForEachPicture([](Texture2D& t) { t.PrepareGpu(); });
     SetConstantAttributes();
 

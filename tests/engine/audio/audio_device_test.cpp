@@ -64,8 +64,10 @@ TEST(AudioDeviceTest, NoDeviceFallsBackToSilentPlaybackByGameTime) {
 }
 
 // Runs `play` on a source of a world whose device writes to a file (SDL's disk
-// driver) and returns what was written: stereo floats at 48 kHz.
-std::vector<float> RecordOnDisk(const std::function<void(World&, AudioSource&)>& play) {
+// driver) and returns what was written: stereo floats at 48 kHz. Without
+// `openFirst`, `play` opens the device.
+std::vector<float> RecordOnDisk(const std::function<void(World&, AudioSource&)>& play,
+                                bool openFirst = true) {
     auto path = std::filesystem::temp_directory_path() /
                 ("washday_disk_audio_" + std::to_string(::getpid()) + ".raw");
     {
@@ -73,7 +75,7 @@ std::vector<float> RecordOnDisk(const std::function<void(World&, AudioSource&)>&
         ScopedEnv file("SDL_DISKAUDIOFILE", path.string());
         World world;
         auto& audio = world.GetSystem<AudioSystem>();
-        if (!audio.OpenDevice()) {
+        if (openFirst && !audio.OpenDevice()) {
             ADD_FAILURE() << "the disk audio driver didn't open";
             return {};
         }
@@ -168,6 +170,35 @@ TEST(AudioDeviceTest, OnceTheOutputRunsAgainSoundsAreQueuedAndHeard) {
     float peak = 0;
     for (float v : recorded) peak = std::max(peak, std::fabs(v));
     EXPECT_NEAR(peak, 0.5f, 0.01f);
+}
+
+TEST(AudioDeviceTest, ADeviceOpenedAfterNoFramesIsOpenedAtOnce) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
+    World world;
+    LogCapture log;
+    world.GetSystem<AudioSystem>().OpenDeviceAfter(0);
+    EXPECT_TRUE(log.Contains(LogType::Warning, "No audio output")) << "it was not tried";
+}
+
+TEST(AudioDeviceTest, ADeviceOpenedAfterSomeFramesOpensAtTheEndOfTheLastAndPlaysWhatRuns) {
+    const std::vector<float> recorded = RecordOnDisk(
+        [](World& world, AudioSource& source) {
+            auto& audio = world.GetSystem<AudioSystem>();
+            source.SetClip(Sine(440, 2.0, 0.5f));
+            source.Play();
+            audio.OpenDeviceAfter(3);
+            for (int i = 0; i < 2; ++i) world.Step(1.0 / 60.0);
+            EXPECT_FALSE(audio.IsDeviceOpen()) << "opened before its frames had run";
+            EXPECT_TRUE(source.IsPlaying()) << "meanwhile it plays silently by game time";
+            world.Step(1.0 / 60.0);
+            EXPECT_TRUE(audio.IsDeviceOpen());
+            StepRealTime(world, 20);
+            EXPECT_TRUE(source.IsPlaying());
+        },
+        false);
+    float peak = 0;
+    for (float v : recorded) peak = std::max(peak, std::fabs(v));
+    EXPECT_NEAR(peak, 0.5f, 0.01f) << "the sound that was already playing is heard once it opens";
 }
 
 // Where in `recorded` (stereo floats) the clip's frames [from, from + 256)
