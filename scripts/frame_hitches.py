@@ -3,10 +3,10 @@
 a limit after the first frame of their scene (a scene's first frame loads it
 and is left out), and how the worst of the rest compares with the median.
 
-Reads what `WASHDAY_FRAME_LOG=1` prints on standard output: `scene NAME` when
-a scene starts and `frame WALL_MS CPU_MS` for each frame.
+Reads what `WASHDAY_FRAME_LOG=1` prints on standard output with `--frame-stats`:
+`scene NAME` when a scene starts and `frame WALL_MS CPU_MS` for each frame.
 
-    WASHDAY_FRAME_LOG=1 xvfb-run -a ./play --autoplay 10 --seed 1 > run.log
+    WASHDAY_FRAME_LOG=1 xvfb-run -a ./play --autoplay 10 --seed 1 --frame-stats > run.log
     scripts/frame_hitches.py run.log [--limit-ms 16]
 
 Prints one `hitch` line per frame over the limit (its number in the run, its
