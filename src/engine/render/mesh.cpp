@@ -212,6 +212,7 @@ unsigned Mesh::PrepareGpu() {
         glGenBuffers(1, &vbo_.id);
         glGenBuffers(1, &ibo_.id);
         vao_.device = vbo_.device = ibo_.device = device->Generation();
+        instanceBufferTag_ = 0;
     }
     std::vector<GpuVertex> data(vertices.size());
     const bool hasN = normals.size() == vertices.size();
@@ -258,7 +259,7 @@ unsigned Mesh::PrepareGpu() {
     glVertexAttribPointer(VertexAttrib::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(GpuVertex, color)));
     // Instance attributes (model and normal matrices) are pointed at the
-    // renderer's instance buffer per draw.
+    // renderer's instance buffer once, at its first draw.
     for (GLuint a = VertexAttrib::MODEL0; a < VertexAttrib::NORMAL0 + 3; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);

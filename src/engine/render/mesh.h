@@ -81,6 +81,13 @@ class Mesh {
     size_t SubMeshOffset(int subMesh) const;
     size_t SubMeshIndexCount(int subMesh) const;
     uint64_t GetInstanceId() const { return id_; }
+    // Engine use: which instance buffer the vertex array's per-instance
+    // attributes read from, as the renderer tags its buffers (0 until the
+    // renderer points them, and again whenever the array is made anew). They
+    // are pointed once and left alone: drivers re-derive a vertex array's
+    // layout when its pointers change, and some then build a new vertex
+    // program variant mid-play.
+    uint64_t& InstanceBufferTag() { return instanceBufferTag_; }
 
   private:
     void ReleaseGpu();
@@ -88,6 +95,7 @@ class Mesh {
     std::vector<std::vector<uint32_t>> subMeshes_{1};
     Bounds bounds_;
     GpuHandle vao_, vbo_, ibo_;
+    uint64_t instanceBufferTag_ = 0;
     bool gpuDirty_ = true;
     uint64_t id_ = NextId();
     static uint64_t NextId();

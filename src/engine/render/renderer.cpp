@@ -57,6 +57,28 @@ void SetConstantAttributes() {
         glVertexAttrib3f(VertexAttrib::NORMAL0 + i, i == 0, i == 1, i == 2);
 }
 
+uint64_t NewInstanceBufferTag() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+bool SendInstances(Mesh& mesh, unsigned buffer, uint64_t tag, const InstanceData* instances,
+                   size_t count) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(InstanceData)), instances,
+                 GL_STREAM_DRAW);
+    if (mesh.InstanceBufferTag() == tag) return false;
+    const GLsizei stride = sizeof(InstanceData);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(VertexAttrib::MODEL0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(static_cast<size_t>(c) * 16));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(VertexAttrib::NORMAL0 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(64 + static_cast<size_t>(c) * 12));
+    mesh.InstanceBufferTag() = tag;
+    return true;
+}
+
 }  // namespace renderer_internal
 
 using renderer_internal::InstanceData;
@@ -152,6 +174,7 @@ void Renderer::EnsureTargets(int w, int h) {
         glGenBuffers(1, &g.dynamicVbo.id);
         glGenBuffers(1, &g.dynamicIbo.id);
         glGenBuffers(1, &g.instanceVbo.id);
+        g.instanceVboTag = renderer_internal::NewInstanceBufferTag();
         glGenVertexArrays(1, &g.emptyVao.id);
         g.dynamicVao.device = g.dynamicVbo.device = g.dynamicIbo.device = g.instanceVbo.device =
             g.emptyVao.device = d.Generation();

@@ -99,6 +99,10 @@ class Renderer : public System {
         // Draws of a state nothing warmed (the driver may build a variant
         // in the frame): none is expected once a scene has loaded.
         int coldDraws = 0;
+        // Meshes' vertex arrays whose instance attributes were pointed (once
+        // per array: a driver may build a new vertex program variant when an
+        // array's pointers change, so a mesh drawn before shows none).
+        int vertexArraysPointed = 0;
         bool held = false;  // the last frame stays on screen
         // The window has a new picture to show (false in a held frame that
         // leaves the window as it was: nothing to swap).

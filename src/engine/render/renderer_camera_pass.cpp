@@ -29,6 +29,7 @@
 namespace engine {
 
 using renderer_internal::InstanceData;
+using renderer_internal::SendInstances;
 using renderer_internal::SetConstantAttributes;
 
 namespace {
@@ -214,12 +215,6 @@ void Renderer::UploadPassGeometry() {
                      list_.indices.data(), GL_STREAM_DRAW);
         glBindVertexArray(0);
     }
-    if (!g.instances.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo.id);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(g.instances.size() * sizeof(InstanceData)),
-                     g.instances.data(), GL_STREAM_DRAW);
-    }
 }
 
 bool Renderer::DrawMeshBatch(const DrawItem& it, uint32_t firstInstance, uint32_t count) {
@@ -228,15 +223,9 @@ bool Renderer::DrawMeshBatch(const DrawItem& it, uint32_t firstInstance, uint32_
     GLuint vao = it.mesh->PrepareGpu();
     if (!vao) return false;
     glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo.id);
-    const GLsizei stride = sizeof(InstanceData);
-    size_t base = static_cast<size_t>(firstInstance) * sizeof(InstanceData);
-    for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(VertexAttrib::MODEL0 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + c * 16));
-    for (GLuint c = 0; c < 3; ++c)
-        glVertexAttribPointer(VertexAttrib::NORMAL0 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + 64 + c * 12));
+    if (SendInstances(*it.mesh, g.instanceVbo.id, g.instanceVboTag, &g.instances[firstInstance],
+                      count))
+        ++stats_.vertexArraysPointed;
     size_t offset = it.mesh->SubMeshOffset(it.subMesh) * 4;
     glDrawElementsInstanced(
         GL_TRIANGLES, static_cast<GLsizei>(it.mesh->SubMeshIndexCount(it.subMesh)), GL_UNSIGNED_INT,

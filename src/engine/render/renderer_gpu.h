@@ -26,6 +26,15 @@ static_assert(sizeof(InstanceData) == 100);
 
 // Attributes a draw does not feed read these.
 void SetConstantAttributes();
+// Sends `count` instances as the only contents of `buffer` (made with tag
+// `tag`, never reused) and, the first time, points the bound vertex array of
+// `mesh` at them: each draw of a mesh reads its instances from the start of
+// the buffer, so the array's pointers never change after its first draw.
+// True when it pointed them.
+bool SendInstances(Mesh& mesh, unsigned buffer, uint64_t tag, const InstanceData* instances,
+                   size_t count);
+// A tag for a newly made instance buffer.
+uint64_t NewInstanceBufferTag();
 
 }  // namespace engine::renderer_internal
 
@@ -38,6 +47,7 @@ struct Renderer::Gpu {
     GpuHandle resolveFbo, resolveTex, resolveDepth;
     GpuHandle dynamicVao, dynamicVbo, dynamicIbo;
     GpuHandle instanceVbo;
+    uint64_t instanceVboTag = 0;
     GpuHandle emptyVao;
     std::vector<renderer_internal::InstanceData> instances;
     std::vector<uint32_t> order;

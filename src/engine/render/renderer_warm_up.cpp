@@ -28,6 +28,7 @@
 namespace engine {
 
 using renderer_internal::InstanceData;
+using renderer_internal::SendInstances;
 using renderer_internal::SetConstantAttributes;
 
 namespace {
@@ -152,15 +153,7 @@ void Renderer::DrawWarmGeometry(bool meshGeometry) {
         for (int i = 0; i < 4; ++i) inst.model[i * 5] = 1.0f;
         for (int i = 0; i < 3; ++i) inst.normal[i * 4] = 1.0f;
         glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo.id);
-        glBufferData(GL_ARRAY_BUFFER, sizeof(inst), &inst, GL_STREAM_DRAW);
-        const GLsizei stride = sizeof(InstanceData);
-        for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(VertexAttrib::MODEL0 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(static_cast<size_t>(c) * 16));
-        for (GLuint c = 0; c < 3; ++c)
-            glVertexAttribPointer(VertexAttrib::NORMAL0 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(64 + static_cast<size_t>(c) * 12));
+        SendInstances(*g.warmQuad, g.instanceVbo.id, g.instanceVboTag, &inst, 1);
         glDrawElementsInstanced(GL_TRIANGLES,
                                 static_cast<GLsizei>(g.warmQuad->SubMeshIndexCount(0)),
                                 GL_UNSIGNED_INT, nullptr, 1);

@@ -300,6 +300,32 @@ TEST_P(RenderSmokeTest, ParticlesAndLinesDraw) {
     EXPECT_EQ(world.GetSystem<Renderer>().LastFrameStats().particles, 1);
 }
 
+TEST_P(RenderSmokeTest, BatchesOfOneMeshEachDrawTheirOwnInstancesFromFixedPointers) {
+    // One mesh in two materials: two batches, the second reading instances
+    // that come after the first's in the frame.
+    auto quad = MeshPrimitives::Quad(1, 1);
+    auto red = std::make_shared<Material>("Unlit/Color");
+    red->SetMainColor(Color::Red());
+    auto green = std::make_shared<Material>("Unlit/Color");
+    green->SetMainColor(Color::FromBytes(0, 255, 0));
+    const glm::vec3 at[] = {{-2, 0, 0}, {0, 0, 0}, {2, 0, 0}};
+    AddMesh(quad, red, at[0]);
+    auto* middle = AddMesh(quad, green, at[1]);
+    AddMesh(quad, red, at[2]);
+
+    Image img = Frame();
+    EXPECT_TRUE(PixelIs(img, camera->WorldToScreenPoint(at[0]), {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(img, camera->WorldToScreenPoint(at[1]), {0, 255, 0, 255}));
+    EXPECT_TRUE(PixelIs(img, camera->WorldToScreenPoint(at[2]), {255, 0, 0, 255}));
+    // Later frames, with the batches in another order, point nothing again.
+    middle->SetSharedMaterial(red);
+    AddMesh(quad, green, {0, 2, 0});
+    img = Frame();
+    EXPECT_EQ(world.GetSystem<Renderer>().LastFrameStats().vertexArraysPointed, 0);
+    EXPECT_TRUE(PixelIs(img, camera->WorldToScreenPoint(at[1]), {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(img, camera->WorldToScreenPoint({0, 2, 0}), {0, 255, 0, 255}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, RenderSmokeTest,
                          ::testing::Values(GraphicsApi::OpenGL33, GraphicsApi::OpenGLES30),
                          [](const auto& info) { return ApiName(info.param); });
