@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/frame_parts.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -57,7 +58,10 @@ void World::Step(double unscaledDelta, bool draw) {
     input.BeginFrame();
     ForEachSystem([](System& s) { s.PreUpdate(); });
 
-    RunStarts();
+    {
+        FramePart part("starts");
+        RunStarts();
+    }
 
     fixedAccumulator_ += scaled;
     const double step = time.fixedDeltaTime;
@@ -69,15 +73,25 @@ void World::Step(double unscaledDelta, bool draw) {
         }
         fixedAccumulator_ -= step;
         ++steps;
+        FramePart part("fixed steps");
         RunUpdates(0);
         ForEachSystem([&](System& s) { s.FixedStep(static_cast<float>(step)); });
     }
 
-    RunUpdates(1);
-    ResumeSequences(false);
-    RunUpdates(2);
-    ForEachSystem([&](System& s) { s.LateUpdate(time.deltaTime); });
-    if (draw) ForEachSystem([](System& s) { s.Render(); });
+    {
+        FramePart part("updates");
+        RunUpdates(1);
+        ResumeSequences(false);
+        RunUpdates(2);
+    }
+    {
+        FramePart part("late systems");
+        ForEachSystem([&](System& s) { s.LateUpdate(time.deltaTime); });
+    }
+    if (draw) {
+        FramePart part("render");
+        ForEachSystem([](System& s) { s.Render(); });
+    }
     ResumeSequences(true);
     FreeFinishedSequences();
     ProcessDestroyQueue();
@@ -165,7 +179,11 @@ bool World::LoadSceneNow(const std::string& name) {
         Log::Error("Scene '" + name + "' couldn't be loaded: no such scene");
         return false;
     }
-    UnloadActiveScene();
+    {
+        FramePart part("scene unload");
+        UnloadActiveScene();
+    }
+    FramePart part("scene build");
     active_ = std::make_unique<Scene>(name);
     BeginConstruction();
     it->second(*active_);

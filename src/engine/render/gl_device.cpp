@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/frame_parts.h"
 #include "engine/log/log.h"
 #include "engine/render/builtin_shaders.h"
 #include "engine/render/material.h"
@@ -98,6 +99,7 @@ GlProgram* GlDevice::GetProgram(const Shader& shader, bool alphaTest) {
     alphaTest = alphaTest && shader.HasAlphaTestVariant();
     auto& slot = programs_[shader.GetInstanceId() * 2 + (alphaTest ? 1 : 0)];
     if (slot) return slot->failed ? nullptr : slot.get();
+    FramePart part("program build");
     slot = std::make_unique<GlProgram>();
     GlProgram& p = *slot;
     ++programsBuilt_;
