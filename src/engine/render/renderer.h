@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/system.h"
@@ -106,6 +107,9 @@ class Renderer : public System {
         float sceneScale = 1.0f;  // the 3D scene's resolution against the screen's
     };
     const FrameStats& LastFrameStats() const { return stats_; }
+    // How often the frame's targets were made (at start, and at each new
+    // size): each time costs the GPU a whole screen's buffers.
+    int FrameTargetsMade() const { return frameTargetsMade_; }
 
     // Registries, in the order things were enabled.
     const std::vector<Camera*>& Cameras() const { return cameras_; }
@@ -184,6 +188,8 @@ class Renderer : public System {
     void PresentFrame(int width, int height);
     // This frame's scene scale, and the frame's interval fed to it.
     float SceneScale();
+    // The size the 3D scene is drawn at now (the screen's, scaled).
+    std::pair<int, int> SceneSize();
     void RecordFrameForScale();
     void ReleaseGpu();
 
@@ -201,6 +207,7 @@ class Renderer : public System {
     int heldFrames_ = 0;
     // Draw states this device has drawn (and materials whose states are all
     // drawn), so a frame can tell new ones cheaply.
+    int frameTargetsMade_ = 0;
     std::unordered_set<uint64_t> warmDraws_;
     std::unordered_set<uint64_t> warmMaterials_;
     std::vector<uint64_t> newMaterials_;

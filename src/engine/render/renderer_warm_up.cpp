@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/core/frame_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -143,6 +144,7 @@ void Renderer::BindWarmTextures(const GlProgram& prog, const Material* material,
 }
 
 void Renderer::DrawWarmGeometry(bool meshGeometry) {
+    FramePart part("warm draws");
     Gpu& g = *gpu_;
     if (meshGeometry) {
         if (!g.warmQuad) g.warmQuad = MeshPrimitives::Quad(1, 1);
@@ -269,11 +271,15 @@ std::unique_ptr<Material> PaintedCopy(const Material& material) {
 }  // namespace
 
 void Renderer::WarmUpScene() {
+    FramePart part("warm-up");
     GlDevice* device = GlDevice::Current();
     World& world = World::Current();
     if (!device || settings.newDrawStateMillisecondsPerFrame < 0) return;
     if (world.screen.width <= 0 || world.screen.height <= 0) return;
-    EnsureTargets(world.screen.width, world.screen.height);
+    // The targets the next frame draws into (a size of their own would be
+    // made here and made again at the next frame's).
+    const auto [sw, sh] = SceneSize();
+    EnsureTargets(sw, sh);
     // Every camera of the scene, active or not, and what each layer is drawn into.
     std::vector<Camera*> cameras;
     std::vector<RenderComponent*> renderers;
@@ -329,6 +335,7 @@ void Renderer::WarmUpScene() {
 }
 
 bool Renderer::WarmUpNewDrawStates(const std::vector<Camera*>& cams) {
+    FramePart part("warm-up");
     if (settings.newDrawStateMillisecondsPerFrame < 0) return false;
     // Cheap test first: a material seen before has all its draws warm.
     newMaterials_.clear();

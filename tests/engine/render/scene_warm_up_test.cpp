@@ -120,4 +120,27 @@ TEST_F(SceneWarmUpTest, ADrawStateNothingWarmedIsCountedCold) {
     EXPECT_EQ(Step().coldDraws, 1);
 }
 
+TEST_F(SceneWarmUpTest, TheLoadWarmsInTheTargetsTheSceneIsDrawnIn) {
+    // The page caps the scene's pixels: a warm-up that made the frame's
+    // targets at the screen's size would have the next frame make them again
+    // at the capped one, two whole screens of buffers in the load's frames.
+    Renderer& renderer = world.GetSystem<Renderer>();
+    renderer.settings.dynamicResolution.enabled = true;
+    renderer.settings.dynamicResolution.maxPixels = 32.0 * 32.0;
+    renderer.settings.dynamicResolution.minScale = 0.25f;
+    world.RegisterScene(
+        "Empty", [this](Scene&) { world.CreateGameObject("Main Camera")->AddComponent<Camera>(); });
+    ASSERT_TRUE(world.LoadSceneNow("Empty"));
+    Step();
+    ASSERT_LT(Step().sceneScale, 1.0f);
+    const int made = renderer.FrameTargetsMade();
+    ASSERT_GE(made, 1);
+
+    ASSERT_TRUE(world.LoadSceneNow("Play"));
+    Step();
+    Step();
+    EXPECT_EQ(renderer.FrameTargetsMade(), made);
+    EXPECT_EQ(Step().coldDraws, 0);
+}
+
 }  // namespace
