@@ -95,6 +95,8 @@ void Renderer::ReleaseGpu() {
     g.generation = 0;
     warmDraws_.clear();
     warmMaterials_.clear();
+    sceneWarmQueue_.clear();
+    sceneWarmQueued_.clear();
 }
 
 bool Renderer::HasDevice() const {
@@ -252,7 +254,7 @@ void Renderer::Render() {
     std::vector<Camera*> cams = cameras_;
     std::stable_sort(cams.begin(), cams.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    if (WarmUpNewDrawStates(cams)) {
+    if (WarmUpSceneQueue() || WarmUpNewDrawStates(cams)) {
         HoldLastFrame(sw, sh, targetsKept);
         return;
     }
