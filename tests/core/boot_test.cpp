@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app_system/singleton.h"
 #include "app_system/thread_manager.h"
 #include "core/base/game_registry.h"
@@ -8,6 +10,7 @@
 #include "core/base/scene_base.h"
 #include "core/game_variant.h"
 #include "core/routing/game_setting_asset.h"
+#include "engine/store/save_store.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "support/game_fixture.h"
@@ -62,6 +65,13 @@ TEST_F(BootTest, BootGoesThroughMainToTitle) {
     ASSERT_NE(app_system::ThreadManager::Instance(), nullptr);
     EXPECT_EQ(app_system::ThreadManager::Instance()->MaxThreadCount(), 3);
     EXPECT_TRUE(engine::Tween::IsInitialized());
+}
+
+TEST_F(BootTest, TheRecordsOpenAtBootBeforeAnyIsRead) {
+    // Opening reads and checks the whole file: under the start-up picture,
+    // not in the frame after the player's first START.
+    Boot();
+    EXPECT_TRUE(std::filesystem::exists(dataDir / engine::SaveStore::FILE_NAME));
 }
 
 // A root object with services in a known tree; set-up visits it in hierarchy order.

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/frame_parts.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -153,6 +154,7 @@ std::optional<std::vector<uint8_t>> Assets::LoadBytes(std::string_view path, siz
 }
 
 std::optional<std::string> Assets::LoadText(std::string_view path) {
+    FramePart part("text load");
     auto bytes = LoadBytes(path);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());

@@ -6,6 +6,7 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_clip_cache.h"
 #include "engine/audio/clip_decoding.h"
+#include "engine/core/frame_parts.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -108,6 +109,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view assetPath) {
 }
 
 void AudioClip::LoadFromAsset() const {
+    FramePart part("sound load");
     auto bytes = Assets::LoadBytes(name_);
     if (!bytes) return;  // the store has warned; the clip stays empty
     clip_decoding::Tally().filesRead.fetch_add(1, std::memory_order_relaxed);

@@ -78,11 +78,23 @@ template <class T>
 std::from_chars_result Parse(const char* first, const char* last, T& value) {
     const char* end = NumberEnd(first, last);
     if (end == first) return {first, std::errc::invalid_argument};
-    const std::string text(first, end);
+    // strtod wants a terminated copy: on the stack for the usual short
+    // number (a mesh file has tens of thousands of them).
+    const size_t length = static_cast<size_t>(end - first);
+    char shortCopy[64];
+    std::string longCopy;
+    const char* text = shortCopy;
+    if (length < sizeof shortCopy) {
+        std::memcpy(shortCopy, first, length);
+        shortCopy[length] = '\0';
+    } else {
+        longCopy.assign(first, end);
+        text = longCopy.c_str();
+    }
     errno = 0;
     char* stop = nullptr;
-    const T parsed = sizeof(T) == sizeof(float) ? std::strtof(text.c_str(), &stop)
-                                                : std::strtod(text.c_str(), &stop);
+    const T parsed =
+        sizeof(T) == sizeof(float) ? std::strtof(text, &stop) : std::strtod(text, &stop);
     if (errno == ERANGE) return {end, std::errc::result_out_of_range};
     value = parsed;
     return {end, std::errc()};

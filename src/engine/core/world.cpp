@@ -5,6 +5,7 @@
 
 #include "engine/assets/asset_cache.h"
 #include "engine/core/heap.h"
+#include "engine/core/frame_parts.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -60,7 +61,10 @@ void World::Step(double unscaledDelta, bool draw) {
     input.BeginFrame();
     ForEachSystem([](System& s) { s.PreUpdate(); });
 
-    RunStarts();
+    {
+        FramePart part("starts");
+        RunStarts();
+    }
 
     fixedAccumulator_ += scaled;
     const double step = time.fixedDeltaTime;
@@ -72,15 +76,25 @@ void World::Step(double unscaledDelta, bool draw) {
         }
         fixedAccumulator_ -= step;
         ++steps;
+        FramePart part("fixed steps");
         RunUpdates(0);
         ForEachSystem([&](System& s) { s.FixedStep(static_cast<float>(step)); });
     }
 
-    RunUpdates(1);
-    ResumeSequences(false);
-    RunUpdates(2);
-    ForEachSystem([&](System& s) { s.LateUpdate(time.deltaTime); });
-    if (draw) ForEachSystem([](System& s) { s.Render(); });
+    {
+        FramePart part("updates");
+        RunUpdates(1);
+        ResumeSequences(false);
+        RunUpdates(2);
+    }
+    {
+        FramePart part("late systems");
+        ForEachSystem([&](System& s) { s.LateUpdate(time.deltaTime); });
+    }
+    if (draw) {
+        FramePart part("render");
+        ForEachSystem([](System& s) { s.Render(); });
+    }
     ResumeSequences(true);
     FreeFinishedSequences();
     ProcessDestroyQueue();
@@ -168,11 +182,16 @@ bool World::LoadSceneNow(const std::string& name) {
         Log::Error("Scene '" + name + "' couldn't be loaded: no such scene");
         return false;
     }
-    UnloadActiveScene();
-    // What only the old scene used goes past the budget now, not at the next
-    // load of something new (which a scene of cached pictures never does).
-    AssetCache::Shared().Trim();
-    ReturnFreedPages();
+    {
+        FramePart part("scene unload");
+        UnloadActiveScene();
+        // What only the old scene used goes past the budget now, not at the
+        // next load of something new (which a scene of cached pictures never
+        // does).
+        AssetCache::Shared().Trim();
+        ReturnFreedPages();
+    }
+    FramePart part("scene build");
     active_ = std::make_unique<Scene>(name);
     BeginConstruction();
     it->second(*active_);

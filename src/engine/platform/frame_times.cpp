@@ -1,12 +1,11 @@
 #include "engine/platform/frame_times.h"
 
-#include <time.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "engine/core/frame_parts.h"
 
 namespace engine {
 
@@ -31,12 +30,16 @@ double Largest(const std::vector<double>& values) {
 void FrameTimes::Add(double milliseconds, double cpuMilliseconds) {
     // WASHDAY_FRAME_LOG=1: every frame's figures on standard output too, among
     // the "scene <name>" lines, to tell which scene a slow frame was in.
+    // Each line ends with the parts the frame spent its time in.
     static const bool log = [] {
         const char* v = std::getenv("WASHDAY_FRAME_LOG");
-        return v && *v && *v != '0';
+        const bool on = v && *v && *v != '0';
+        if (on) FramePart::SetEnabled(true);
+        return on;
     }();
     if (log) {
-        std::printf("frame %.3f %.3f\n", milliseconds, cpuMilliseconds);
+        std::printf("frame %.3f %.3f%s\n", milliseconds, cpuMilliseconds,
+                    FramePart::TakeFrameParts().c_str());
         std::fflush(stdout);
     }
     if (!firstSeen_) {
@@ -94,17 +97,6 @@ std::string FrameTimes::Summary() const {
         out += line;
     }
     return out;
-}
-
-double ThreadCpuMilliseconds() {
-#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(__EMSCRIPTEN__)
-    timespec now{};
-    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0)
-        return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-#endif
-    return std::chrono::duration<double, std::milli>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 }  // namespace engine

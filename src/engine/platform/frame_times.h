@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/frame_parts.h"  // ThreadCpuMilliseconds
+
 namespace engine {
 
 class FrameTimes {
@@ -45,9 +47,5 @@ class FrameTimes {
     std::vector<double> cpuTimes_;
     std::vector<double> intervals_;
 };
-
-// The CPU time the calling thread has used so far, in milliseconds (the
-// steady clock where the platform has no per-thread clock).
-double ThreadCpuMilliseconds();
 
 }  // namespace engine

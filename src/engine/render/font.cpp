@@ -14,6 +14,7 @@
 #include <map>
 
 #include "engine/assets/assets.h"
+#include "engine/core/frame_parts.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -185,6 +186,7 @@ std::shared_ptr<Font> SystemFont() {
 }  // namespace
 
 std::shared_ptr<Font> Font::Load(std::string_view assetPath) {
+    FramePart part("font load");
     static std::map<std::string, std::weak_ptr<Font>, std::less<>> cache;
     // Assets that failed, with the font used instead: each is reported once.
     static std::map<std::string, std::shared_ptr<Font>, std::less<>> failed;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/frame_parts.h"
 #include "engine/log/log.h"
 #include "engine/render/builtin_shaders.h"
 #include "engine/render/material.h"
@@ -133,6 +134,7 @@ uint64_t GlDevice::ProgramKey(const Shader& shader, bool alphaTest) {
 
 void GlDevice::StartProgram(std::unique_ptr<GlProgram>& slot, const Shader& shader,
                             bool alphaTest) {
+    FramePart part("program build");
     slot = std::make_unique<GlProgram>();
     GlProgram& p = *slot;
     ++programsBuilt_;
@@ -146,6 +148,7 @@ void GlDevice::StartProgram(std::unique_ptr<GlProgram>& slot, const Shader& shad
 }
 
 void GlDevice::FinishProgram(GlProgram& p, const std::string& name) {
+    FramePart part("program build");
     // The compile status is asked only when the link failed: every question
     // makes the CPU wait for the driver (in a browser, for the GPU process to
     // catch up), and a program links only if both stages compiled.

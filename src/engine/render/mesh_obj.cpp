@@ -7,6 +7,7 @@
 #include "engine/assets/asset_cache.h"
 #include "engine/assets/assets.h"
 #include "engine/core/float_chars.h"
+#include "engine/core/frame_parts.h"
 #include "engine/log/log.h"
 #include "engine/render/mesh.h"
 
@@ -133,6 +134,7 @@ std::shared_ptr<Mesh> Mesh::FromObj(std::string_view text, std::string meshName)
 }
 
 std::shared_ptr<Mesh> Mesh::Load(std::string_view assetPath) {
+    FramePart part("mesh load");
     AssetCache& cache = AssetCache::Shared();
     if (auto m = cache.Find<Mesh>(assetPath)) return m;
     auto text = Assets::LoadText(assetPath);

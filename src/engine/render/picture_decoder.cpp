@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/frame_parts.h"
 #include "engine/core/worker_threads.h"
 
 namespace engine {
@@ -101,6 +102,7 @@ std::deque<std::weak_ptr<PictureJob::State>>& MainThreadQueue() {
 }  // namespace
 
 void PictureJob::DecodeQueued(double budgetMs) {
+    FramePart part("picture decode");
     auto& queue = MainThreadQueue();
     const auto start = std::chrono::steady_clock::now();
     double spent = 0;

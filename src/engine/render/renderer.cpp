@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <numeric>
 
+#include "engine/core/frame_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -120,6 +121,8 @@ void Renderer::ReleaseGpu() {
     g.generation = 0;
     warmDraws_.clear();
     warmMaterials_.clear();
+    sceneWarmQueue_.clear();
+    sceneWarmQueued_.clear();
 }
 
 bool Renderer::HasDevice() const {
@@ -167,6 +170,8 @@ void Renderer::EnsureTargets(int w, int h) {
     if (g.generation == d.Generation() && g.width == w && g.height == h && g.samples == samples &&
         g.resolveFbo.IsLive())
         return;
+    FramePart part("frame targets");
+    ++frameTargetsMade_;
     if (g.generation != d.Generation()) {
         ReleaseGpu();
         // Buffers and vertex arrays for dynamic geometry.
@@ -259,10 +264,7 @@ void Renderer::Render() {
     GlDevice& d = *device;
     d.FrameStats() = {};
     d.ForgetState();
-    // The 3D scene is drawn at the dynamic scale (1 unless frames run long).
-    const float scale = SceneScale();
-    const int sw = std::max(1, static_cast<int>(std::lround(w * scale)));
-    const int sh = std::max(1, static_cast<int>(std::lround(h * scale)));
+    const auto [sw, sh] = SceneSize();
     stats_.sceneScale = static_cast<float>(sw) / static_cast<float>(w);
     const bool targetsKept =
         gpu_->generation == d.Generation() && gpu_->width == sw && gpu_->height == sh;
@@ -286,7 +288,7 @@ void Renderer::Render() {
     std::vector<Camera*> cams = cameras_;
     std::stable_sort(cams.begin(), cams.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    if (WarmUpNewDrawStates(cams)) {
+    if (WarmUpSceneQueue() || WarmUpNewDrawStates(cams)) {
         HoldLastFrame(sw, sh, targetsKept);
         return;
     }
@@ -340,6 +342,14 @@ void Renderer::Render() {
     stats_.drawCalls = d.FrameStats().drawCalls;
     stats_.instances = d.FrameStats().instances;
     RecordFrameForScale();
+}
+
+std::pair<int, int> Renderer::SceneSize() {
+    // The 3D scene is drawn at the dynamic scale (1 unless frames run long).
+    const World& world = World::Current();
+    const float scale = SceneScale();
+    return {std::max(1, static_cast<int>(std::lround(world.screen.width * scale))),
+            std::max(1, static_cast<int>(std::lround(world.screen.height * scale)))};
 }
 
 float Renderer::SceneScale() {

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/system.h"
@@ -53,6 +54,10 @@ struct RenderSettings {
     // waits for the next frame (at least one a frame, within the hold above).
     // Negative: no warm-up, new combinations are built in the frame.
     double newDrawStateMillisecondsPerFrame = 4.0;
+    // What a newly loaded scene can draw is drawn out of sight over its first
+    // frames within the same budget a frame, the last frame staying on screen
+    // meanwhile, for at most this many frames (then the rest in one frame).
+    int maxFramesHeldForSceneWarmUp = 120;
     // Where there are no background threads (a browser page that is not
     // cross-origin isolated), a frame decodes pictures for at most this long
     // (at least one picture), within the same hold.
@@ -110,6 +115,9 @@ class Renderer : public System {
         float sceneScale = 1.0f;  // the 3D scene's resolution against the screen's
     };
     const FrameStats& LastFrameStats() const { return stats_; }
+    // How often the frame's targets were made (at start, and at each new
+    // size): each time costs the GPU a whole screen's buffers.
+    int FrameTargetsMade() const { return frameTargetsMade_; }
 
     // Registries, in the order things were enabled.
     const std::vector<Camera*>& Cameras() const { return cameras_; }
@@ -132,9 +140,12 @@ class Renderer : public System {
     void ForEachPicture(const std::function<void(Texture2D&)>& fn) const;
     bool HoldForPictures(int width, int height, bool targetsKept);
     struct WarmUp;
-    // Draws every state the loaded scene can draw out of sight, at once
-    // (when a scene has loaded, at the end of that frame).
+    // Lists every state the loaded scene can draw (when a scene has loaded,
+    // at the end of that frame), to be drawn out of sight by WarmUpSceneQueue.
     void WarmUpScene();
+    // Draws listed states within this frame's budget; true when the frame
+    // should be held because some are left.
+    bool WarmUpSceneQueue();
     // Draws new draw states out of sight within this frame's budget; true
     // when the frame should be held because some are left or the budget ran out.
     bool WarmUpNewDrawStates(const std::vector<Camera*>& cameras);
@@ -159,6 +170,8 @@ class Renderer : public System {
     // With `warm`, nothing more once its time is up.
     bool WarmDraw(const Material& material, bool meshGeometry, const WarmTarget& target,
                   WarmUp* warm = nullptr);
+    // Lists a state for WarmUpSceneQueue unless it is warm or listed.
+    void QueueWarmDraw(const Material& material, bool meshGeometry, const WarmTarget& target);
     bool WarmOverlayDraw(uint64_t samplingKey, bool textured, bool clipped, WarmUp* warm = nullptr);
     void FinishWarmDraws();
     // Counts a draw whose state was not warm (and marks it warm).
@@ -188,6 +201,8 @@ class Renderer : public System {
     void PresentFrame(int width, int height);
     // This frame's scene scale, and the frame's interval fed to it.
     float SceneScale();
+    // The size the 3D scene is drawn at now (the screen's, scaled).
+    std::pair<int, int> SceneSize();
     void RecordFrameForScale();
     void ReleaseGpu();
 
@@ -205,6 +220,14 @@ class Renderer : public System {
     int heldFrames_ = 0;
     // Draw states this device has drawn (and materials whose states are all
     // drawn), so a frame can tell new ones cheaply.
+    int frameTargetsMade_ = 0;
+    struct QueuedWarmDraw {
+        std::shared_ptr<const Material> material;  // a copy: the scene's may go
+        bool meshGeometry = true;
+        WarmTarget target;
+    };
+    std::vector<QueuedWarmDraw> sceneWarmQueue_;
+    std::unordered_set<uint64_t> sceneWarmQueued_;
     std::unordered_set<uint64_t> warmDraws_;
     std::unordered_set<uint64_t> warmMaterials_;
     std::vector<uint64_t> newMaterials_;

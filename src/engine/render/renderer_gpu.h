@@ -79,7 +79,8 @@ struct Renderer::Gpu {
 // A pass drawing new draw states out of sight, until its deadline.
 struct Renderer::WarmUp {
     std::chrono::steady_clock::time_point deadline;
-    bool drewOne = false;  // at least one is drawn whatever the deadline
+    bool drewOne = false;   // at least one is drawn whatever the deadline
+    bool standIns = false;  // textures as stand-ins, never the material's own
 
     bool OutOfTime() const { return drewOne && std::chrono::steady_clock::now() > deadline; }
 };

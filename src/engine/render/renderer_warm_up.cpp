@@ -3,12 +3,15 @@
 // texture sampling, geometry and target format at its first draw, which costs
 // tens of milliseconds each. When a scene has loaded, everything it can draw
 // (its renderers, active or not, templates' materials, liquid passes into
-// render targets) is drawn once into a tiny target of the same format; later
-// newcomers are drawn the same way within a frame's budget.
+// render targets) is listed and drawn once into a tiny target of the same
+// format over the scene's first frames, a few milliseconds a frame, while the
+// last frame stays on screen; later newcomers are drawn the same way within a
+// frame's budget.
 #include <chrono>
 #include <string>
 #include <unordered_set>
 
+#include "engine/core/frame_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -144,6 +147,7 @@ void Renderer::BindWarmTextures(const GlProgram& prog, const Material* material,
 }
 
 void Renderer::DrawWarmGeometry(bool meshGeometry) {
+    FramePart part("warm draws");
     Gpu& g = *gpu_;
     if (meshGeometry) {
         if (!g.warmQuad) g.warmQuad = MeshPrimitives::Quad(1, 1);
@@ -205,7 +209,7 @@ bool Renderer::WarmDraw(const Material& material, bool meshGeometry, const WarmT
     GlProgram* prog =
         BeginWarmDraw(key, *material.GetShader(), UsesAlphaTest(material), target, false, warm);
     if (!prog) return false;
-    BindWarmTextures(*prog, &material, warm != nullptr);
+    BindWarmTextures(*prog, &material, warm != nullptr && !warm->standIns);
     GlDevice::Current()->ApplyState(material.state);
     DrawWarmGeometry(meshGeometry);
     return true;
@@ -262,11 +266,15 @@ std::unique_ptr<Material> PaintedCopy(const Material& material) {
 }  // namespace
 
 void Renderer::WarmUpScene() {
+    FramePart part("warm-up");
     GlDevice* device = GlDevice::Current();
     World& world = World::Current();
     if (!device || settings.newDrawStateMillisecondsPerFrame < 0) return;
     if (world.screen.width <= 0 || world.screen.height <= 0) return;
-    EnsureTargets(world.screen.width, world.screen.height);
+    // The targets the next frame draws into (a size of their own would be
+    // made here and made again at the next frame's).
+    const auto [sw, sh] = SceneSize();
+    EnsureTargets(sw, sh);
     // Every camera of the scene, active or not, and what each layer is drawn into.
     std::vector<Camera*> cameras;
     std::vector<RenderComponent*> renderers;
@@ -286,8 +294,8 @@ void Renderer::WarmUpScene() {
             const std::unique_ptr<Material> painted = PaintedCopy(m);
             for (Camera* cam : cameras) {
                 if (!((cam->cullingMask >> layer) & 1u)) continue;
-                WarmDraw(m, meshGeometry, TargetOf(*cam));
-                if (painted) WarmDraw(*painted, meshGeometry, TargetOf(*cam));
+                QueueWarmDraw(m, meshGeometry, TargetOf(*cam));
+                if (painted) QueueWarmDraw(*painted, meshGeometry, TargetOf(*cam));
             }
         });
     }
@@ -297,9 +305,9 @@ void Renderer::WarmUpScene() {
         if (seen.contains(&m) || !m.GetShader()) return;
         const std::string& shader = m.GetShader()->Name();
         const bool perFrame = shader.starts_with("Particles/") || shader == "Lines";
-        WarmDraw(m, !perFrame, ScreenTarget());
+        QueueWarmDraw(m, !perFrame, ScreenTarget());
         if (const std::unique_ptr<Material> painted = PaintedCopy(m))
-            WarmDraw(*painted, !perFrame, ScreenTarget());
+            QueueWarmDraw(*painted, !perFrame, ScreenTarget());
     });
     // The 2D overlay: plain colour, and pictures of each shape as loaded
     // (mip-mapped and smooth) and as made (text, plain).
@@ -321,7 +329,45 @@ void Renderer::WarmUpScene() {
             if (m) warmMaterials_.insert(DrawStateKey(*m));
 }
 
+void Renderer::QueueWarmDraw(const Material& material, bool meshGeometry,
+                             const WarmTarget& target) {
+    if (!material.GetShader()) return;
+    const uint64_t key = WarmKey(DrawStateKey(material, !meshGeometry), target);
+    if (warmDraws_.contains(key) || !sceneWarmQueued_.insert(key).second) return;
+    sceneWarmQueue_.push_back({std::make_shared<const Material>(material), meshGeometry, target});
+}
+
+bool Renderer::WarmUpSceneQueue() {
+    if (sceneWarmQueue_.empty()) return false;
+    FramePart part("warm-up");
+    // A few milliseconds of draws a frame while the last frame stays on
+    // screen; past the hold, all that is left at once.
+    WarmUp warm;
+    warm.standIns = true;
+    const bool mayHold = heldFrames_ < settings.maxFramesHeldForSceneWarmUp;
+    warm.deadline = mayHold ? std::chrono::steady_clock::now() +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double, std::milli>(
+                                          std::max(0.0, settings.newDrawStateMillisecondsPerFrame)))
+                            : std::chrono::steady_clock::time_point::max();
+    size_t done = 0;
+    while (done < sceneWarmQueue_.size() && !warm.OutOfTime()) {
+        const QueuedWarmDraw& q = sceneWarmQueue_[done++];
+        WarmDraw(*q.material, q.meshGeometry, q.target, &warm);
+    }
+    FinishWarmDraws();
+    sceneWarmQueue_.erase(sceneWarmQueue_.begin(),
+                          sceneWarmQueue_.begin() + static_cast<std::ptrdiff_t>(done));
+    if (sceneWarmQueue_.empty()) {
+        sceneWarmQueued_.clear();
+        return false;
+    }
+    ++heldFrames_;
+    return true;
+}
+
 bool Renderer::WarmUpNewDrawStates(const std::vector<Camera*>& cams) {
+    FramePart part("warm-up");
     if (settings.newDrawStateMillisecondsPerFrame < 0) return false;
     // Cheap test first: a material seen before has all its draws warm.
     newMaterials_.clear();

@@ -8,6 +8,7 @@
 #include "engine/assets/asset_cache.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/language.h"
+#include "engine/core/frame_parts.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/render/gl_device.h"
@@ -173,6 +174,7 @@ void Texture::MarkDirty(const RectInt& rect) {
 }
 
 unsigned Texture::PrepareGpu() {
+    FramePart part("picture upload");
     GlDevice* device = GlDevice::Current();
     if (!device) return 0;
     if (dropped_) {
@@ -273,6 +275,7 @@ Texture2D::Texture2D(Image image, bool mipChain) {
 }
 
 std::shared_ptr<Texture2D> Texture2D::Load(std::string_view requestedPath, bool keepPixels) {
+    FramePart part("picture load");
     // A picture with words in it has a copy in the player's language; the
     // cache keeps each copy under its own path.
     const std::string localizedPath = Language::LocalizedAssetPath(requestedPath);

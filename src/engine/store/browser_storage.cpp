@@ -5,6 +5,8 @@
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 
+#include "engine/core/frame_parts.h"
+
 // The page's side lives in its start-up script (platform/web/pre.js).
 EM_JS(int, washday_storage_problem, (char* buffer, int size), {
     var problem = Module.washdayStorageProblem || "";
@@ -43,6 +45,7 @@ std::string StartupProblem() {
 
 void Flush() {
 #if defined(__EMSCRIPTEN__)
+    FramePart part("storage copy");
     washday_flush_saves();
 #endif
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/frame_parts.h"
 #include "engine/log/log.h"
 #include "engine/store/browser_storage.h"
 #include "engine/store/save_store_impl.h"
@@ -218,11 +219,13 @@ SaveStore::SaveStore(fs::path dataDir) : impl_(std::make_unique<Impl>()) {
 SaveStore::~SaveStore() = default;
 
 bool SaveStore::Save(std::string_view key, std::string_view text) {
+    FramePart part("records save");
     Impl& s = *impl_;
     return s.Run([&] { return s.Change(key, std::string(text), true); });
 }
 
 std::optional<std::string> SaveStore::Load(std::string_view key) {
+    FramePart part("records load");
     return impl_->Run([&] { return impl_->Read(key); });
 }
 
@@ -270,6 +273,10 @@ const std::string& SaveStore::SavingOffReason() const {
 
 int SaveStore::FailedSaveCount() const {
     return impl_->failedSaves;
+}
+
+void SaveStore::Open() {
+    impl_->Run([] { return true; });
 }
 
 void SaveStore::Close() {

@@ -107,6 +107,11 @@ class SaveStore {
     // nothing otherwise. Does not open the store.
     std::optional<Recovery> TakeRecovery();
 
+    // Opens the store now rather than at the first operation: opening reads
+    // every value and checks the file, which a game does while nothing is on
+    // screen yet instead of in a frame of play. Nothing when already open.
+    void Open();
+
     // Closes the database (and its lock) after the backup copy is written; the
     // next operation opens it again. Values waiting for a busy file get a last
     // try (waiting up to a fifth of a second). Values still kept in memory stay

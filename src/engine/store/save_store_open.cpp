@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/core/frame_parts.h"
 #include "engine/log/log.h"
 #include "engine/store/browser_storage.h"
 #include "engine/store/save_store_impl.h"
@@ -257,6 +258,7 @@ void SaveStore::Impl::ReadRows() {
 
 void SaveStore::Impl::Open() {
     if (opened) return;
+    FramePart part("records open");
     const fs::path folder = ResolveDir();
     opened = true;
     std::error_code ec;

@@ -53,7 +53,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"Empty", ""}, TextCase{"OnlyMinus", "-"}, TextCase{"OnlyPoint", "."},
                       TextCase{"Word", "abc"}, TextCase{"Infinity", "inf"},
                       TextCase{"LongInfinity", "-Infinity"}, TextCase{"NotANumber", "nan"},
-                      TextCase{"Overflow", "1e400"}, TextCase{"ManyDigits", "3.14159265358979"}),
+                      TextCase{"Overflow", "1e400"}, TextCase{"ManyDigits", "3.14159265358979"},
+                      // Either side of the stack copy's 63 characters.
+                      TextCase{"SixtyThreeCharacters",
+                               "0.7777777777777777777777777777777777777777777777777777777777777"},
+                      TextCase{"SixtyFourCharacters",
+                               "0.77777777777777777777777777777777777777777777777777777777777777"},
+                      TextCase{"ManyMoreDigits",
+                               "1."
+                               "3333333333333333333333333333333333333333333333333333333333333333333"
+                               "33333333333333333333333e-5 and more"}),
     CaseName());
 
 TEST(PortableFixedToCharsTest, WritesTheFewestDecimalsThatReadBack) {

@@ -4,6 +4,8 @@
 // software renderer, which builds a program variant per new draw state.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_context.h"
@@ -85,12 +87,19 @@ class SceneWarmUpTest : public ::testing::Test {
     std::shared_ptr<Material> templateMaterial;
 };
 
+// Steps through the frames held for the load's warm-up; how many there were.
+int StepThroughWarmUp(const std::function<const Renderer::FrameStats&()>& step) {
+    int held = 0;
+    while (step().held && held < 200) ++held;
+    return held;
+}
+
 TEST_F(SceneWarmUpTest, WhatTheSceneSwitchesOnLaterBuildsNothingInItsFrame) {
     ASSERT_TRUE(world.LoadSceneNow("Play"));
-    const auto& first = Step();
+    StepThroughWarmUp([this]() -> const Renderer::FrameStats& { return Step(); });
+    const auto& first = world.GetSystem<Renderer>().LastFrameStats();
     EXPECT_FALSE(first.held);
-    EXPECT_EQ(first.warmUpDraws, 0) << "the load warmed what the first frame draws";
-    EXPECT_EQ(first.coldDraws, 0);
+    EXPECT_EQ(first.coldDraws, 0) << "the load warmed what the first frame draws";
     Step();
     const int programs = context->Device().ProgramsBuilt();
 
@@ -118,6 +127,61 @@ TEST_F(SceneWarmUpTest, ADrawStateNothingWarmedIsCountedCold) {
     effect->SetActive(true);
     world.EndConstruction();
     EXPECT_EQ(Step().coldDraws, 1);
+}
+
+TEST_F(SceneWarmUpTest, TheLoadsWarmUpIsSpreadOverHeldFramesWhileTheGamePlaysOn) {
+    // No time a frame: one state a frame, the last frame on screen meanwhile,
+    // and the scene's own frames run on.
+    Renderer& renderer = world.GetSystem<Renderer>();
+    renderer.settings.newDrawStateMillisecondsPerFrame = 0.0;
+    ASSERT_TRUE(world.LoadSceneNow("Play"));
+    const int startFrame = world.time.frameCount;
+    int held = 0;
+    for (const Renderer::FrameStats* s = &Step(); s->held && held < 200; s = &Step()) {
+        EXPECT_EQ(s->warmUpDraws, 1) << "held frame " << held;
+        ++held;
+    }
+    EXPECT_GE(held, 4) << "the scene, its effect, the template and the liquid pass";
+    EXPECT_EQ(world.time.frameCount, startFrame + held + 1);
+    const auto& drawn = renderer.LastFrameStats();
+    EXPECT_EQ(drawn.coldDraws, 0);
+    EXPECT_LE(drawn.warmUpDraws, 1) << "the last one may go with the frame that shows the scene";
+}
+
+TEST_F(SceneWarmUpTest, PastItsHoldTheRestOfTheWarmUpIsDrawnAtOnce) {
+    Renderer& renderer = world.GetSystem<Renderer>();
+    renderer.settings.newDrawStateMillisecondsPerFrame = 0.0;
+    renderer.settings.maxFramesHeldForSceneWarmUp = 2;
+    ASSERT_TRUE(world.LoadSceneNow("Play"));
+    EXPECT_TRUE(Step().held);
+    EXPECT_TRUE(Step().held);
+    const auto& third = Step();
+    EXPECT_FALSE(third.held);
+    EXPECT_GE(third.warmUpDraws, 2) << "the rest, with the frame drawn";
+    EXPECT_EQ(third.coldDraws, 0);
+}
+
+TEST_F(SceneWarmUpTest, TheLoadWarmsInTheTargetsTheSceneIsDrawnIn) {
+    // The page caps the scene's pixels: a warm-up that made the frame's
+    // targets at the screen's size would have the next frame make them again
+    // at the capped one, two whole screens of buffers in the load's frames.
+    Renderer& renderer = world.GetSystem<Renderer>();
+    renderer.settings.dynamicResolution.enabled = true;
+    renderer.settings.dynamicResolution.maxPixels = 32.0 * 32.0;
+    renderer.settings.dynamicResolution.minScale = 0.25f;
+    world.RegisterScene(
+        "Empty", [this](Scene&) { world.CreateGameObject("Main Camera")->AddComponent<Camera>(); });
+    ASSERT_TRUE(world.LoadSceneNow("Empty"));
+    Step();
+    ASSERT_LT(Step().sceneScale, 1.0f);
+    const int made = renderer.FrameTargetsMade();
+    ASSERT_GE(made, 1);
+
+    ASSERT_TRUE(world.LoadSceneNow("Play"));
+    StepThroughWarmUp([this]() -> const Renderer::FrameStats& { return Step(); });
+    Step();
+    EXPECT_EQ(renderer.FrameTargetsMade(), made);
+    EXPECT_EQ(Step().coldDraws, 0);
 }
 
 }  // namespace

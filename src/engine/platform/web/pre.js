@@ -30,6 +30,9 @@ if (typeof window === 'object') {
   // and tells the player (washdayStorageProblem).
   Module['washdayStorageProblem'] = '';
   Module['preRun'] = (Module['preRun'] || []).concat([function () {
+    // ?frame-log: every frame's times and parts on the console, as
+    // WASHDAY_FRAME_LOG=1 does on the desktop.
+    if (new URLSearchParams(window.location.search).has('frame-log')) ENV['WASHDAY_FRAME_LOG'] = '1';
     FS.mkdir('/saves');
     // Checked here: the file system's own check would stop the whole program.
     if (typeof indexedDB === 'undefined' || !indexedDB) {
