@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -59,13 +60,26 @@ using renderer_internal::InstanceData;
 using renderer_internal::SetConstantAttributes;
 
 Renderer::Renderer() : gpu_(std::make_unique<Gpu>()) {
+    if (GpuTimes::Requested()) gpu_->times = std::make_unique<GpuTimes>();
     // The world owns its systems, so the listener never outlives this.
     if (World* world = World::TryCurrent())
-        world->AddSceneLoadedListener([this](const std::string&) { WarmUpScene(); });
+        world->AddSceneLoadedListener([this](const std::string& scene) {
+            ReportGpuTimes(scene);
+            WarmUpScene();
+        });
 }
 
 Renderer::~Renderer() {
+    ReportGpuTimes("");
     ReleaseGpu();
+}
+
+void Renderer::ReportGpuTimes(const std::string& nextScene) {
+    Gpu& g = *gpu_;
+    if (!g.times) return;
+    const std::string report = g.times->TakeReport(g.timedScene);
+    if (!report.empty()) std::fprintf(stderr, "%s", report.c_str());
+    g.timedScene = nextScene;
 }
 
 void Renderer::ReleaseGpu() {
@@ -88,6 +102,7 @@ void Renderer::ReleaseGpu() {
         GlDevice::DeleteRenderbuffer(t.depthBuffer);
     }
     g.warmTargets.clear();
+    if (g.times) g.times->Release();
     g.standIns.clear();
     g.warmQuad.reset();
     g.width = g.height = 0;
@@ -257,6 +272,7 @@ void Renderer::Render() {
         return;
     }
     heldFrames_ = 0;  // this frame draws: the picture and warm-up holds start over
+    gpu_->timing = gpu_->times && gpu_->times->BeginFrame();
     bool screenCleared = false;
     for (Camera* cam : cams) {
         if (!cam->IsActiveAndEnabled()) continue;
@@ -275,6 +291,7 @@ void Renderer::Render() {
         ++stats_.cameras;
     }
     if (!screenCleared) ClearScene(sw, sh);
+    gpu_->Time("ui");
     const int fw = presentWidth > 0 ? presentWidth : w;
     const int fh = presentHeight > 0 ? presentHeight : h;
     const bool scaled = sw != fw || sh != fh;
@@ -282,6 +299,7 @@ void Renderer::Render() {
         // Nothing scaled: the 2D overlay goes on the scene, which is resolved
         // straight into the window.
         DrawOverlay(gpu_->SceneFbo(), w, h, w, h);
+        gpu_->Time("resolve into the window");
         glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->SceneFbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, presentFramebuffer);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, fw, fh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -298,9 +316,12 @@ void Renderer::Render() {
         // overlay over it at the window's own resolution.
         ResolveScene();
         PresentFrame(sw, sh);
+        gpu_->Time("ui");
         DrawOverlay(presentFramebuffer, fw, fh, w, h);
     }
     overlay_.Clear();
+    if (gpu_->timing) gpu_->times->EndFrame();
+    gpu_->timing = false;
     frameDrawn_ = true;
     stats_.presented = true;
     stats_.drawCalls = d.FrameStats().drawCalls;
@@ -323,6 +344,7 @@ void Renderer::RecordFrameForScale() {
 
 void Renderer::ClearScene(int sw, int sh) {
     GlDevice& d = *GlDevice::Current();
+    gpu_->Time("scene clear");
     d.BindFramebuffer(gpu_->SceneFbo());
     glViewport(0, 0, sw, sh);
     const Color& c = settings.screenClearColor;
@@ -335,6 +357,7 @@ void Renderer::ClearScene(int sw, int sh) {
 void Renderer::ResolveScene() {
     Gpu& g = *gpu_;
     if (g.samples > 0) {
+        g.Time("resolve");
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msaaFbo.id);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.resolveFbo.id);
         glBlitFramebuffer(0, 0, g.width, g.height, 0, 0, g.width, g.height, GL_COLOR_BUFFER_BIT,
@@ -430,6 +453,7 @@ void Renderer::DrawOverlay(unsigned framebuffer, int vw, int vh, int w, int h) {
 void Renderer::PresentFrame(int w, int h) {
     GlDevice& d = *GlDevice::Current();
     World& world = World::Current();
+    gpu_->Time("present");
     d.BindFramebuffer(presentFramebuffer);
     glViewport(0, 0, presentWidth > 0 ? presentWidth : world.screen.width,
                presentHeight > 0 ? presentHeight : world.screen.height);

@@ -186,6 +186,9 @@ class Renderer : public System {
     float SceneScale();
     void RecordFrameForScale();
     void ReleaseGpu();
+    // Prints the GPU times of the scene drawn so far (when they are asked
+    // for) and starts timing `nextScene`'s.
+    void ReportGpuTimes(const std::string& nextScene);
 
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
