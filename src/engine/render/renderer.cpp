@@ -153,6 +153,11 @@ void Renderer::EnsureTargets(int w, int h) {
     Gpu& g = *gpu_;
     int samples = std::clamp(settings.msaaSamples, 0, d.MaxSamples());
     if (samples == 1) samples = 0;
+    if (!settings.multisampleCappedScene && settings.dynamicResolution.enabled) {
+        const World& world = World::Current();
+        scale_.Settings() = settings.dynamicResolution;
+        if (scale_.Cap(world.screen.width, world.screen.height) < 1.0f) samples = 0;
+    }
     if (g.generation == d.Generation() && g.width == w && g.height == h && g.samples == samples &&
         g.resolveFbo.IsLive())
         return;
@@ -252,6 +257,7 @@ void Renderer::Render() {
     const bool targetsKept =
         gpu_->generation == d.Generation() && gpu_->width == sw && gpu_->height == sh;
     EnsureTargets(sw, sh);
+    stats_.sceneSamples = gpu_->samples;
     if (world.IsSceneLoadPending() && frameDrawn_ && targetsKept) {
         // What this frame would draw goes at its end, with the load's work
         // added to it: the last frame stays on screen instead.
