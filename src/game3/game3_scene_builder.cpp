@@ -172,7 +172,7 @@ void BuildGame3Scene(engine::Scene&) {
     const glm::vec3 floorAt{0.0f, -2.5f, 2.0f};
     MeshObject("Floor",
                scene_props::WithoutHidden(
-                   *engine::MeshPrimitives::Plane(30.0f, 36.0f, 60, 72),
+                   *engine::MeshPrimitives::Plane(30.0f, 36.0f, 30, 36),
                    [&](glm::vec3 p) { return UnderBoard(p.x, p.z + floorAt.z - BOARD_Z); }),
                floor, floorAt);
     auto cover = Textured("Standard", "Textures/Ironing/board_cover", "board_cover");

@@ -74,9 +74,11 @@ std::string GlDevice::Preamble() const {
 }
 
 GLuint GlDevice::Compile(GLenum stage, const std::string& source, const std::string& shaderName,
-                         bool alphaTest) {
+                         unsigned variant) {
     GLuint s = glCreateShader(stage);
-    std::string full = Preamble() + (alphaTest ? "#define ALPHA_TEST 1\n" : "") + source;
+    std::string full =
+        Preamble() + (variant & ProgramVariant::ALPHA_TEST ? "#define ALPHA_TEST 1\n" : "") +
+        (variant & ProgramVariant::FLAT_NORMAL ? "#define FLAT_NORMAL 1\n" : "") + source;
     const char* text = full.c_str();
     glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
@@ -94,15 +96,15 @@ GLuint GlDevice::Compile(GLenum stage, const std::string& source, const std::str
     return s;
 }
 
-GlProgram* GlDevice::GetProgram(const Shader& shader, bool alphaTest) {
-    alphaTest = alphaTest && shader.HasAlphaTestVariant();
-    auto& slot = programs_[shader.GetInstanceId() * 2 + (alphaTest ? 1 : 0)];
+GlProgram* GlDevice::GetProgram(const Shader& shader, unsigned variant) {
+    variant &= shader.Variants();
+    auto& slot = programs_[shader.GetInstanceId() * 4 + variant];
     if (slot) return slot->failed ? nullptr : slot.get();
     slot = std::make_unique<GlProgram>();
     GlProgram& p = *slot;
     ++programsBuilt_;
     GLuint vs = Compile(GL_VERTEX_SHADER, shader.VertexSource(), shader.Name());
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, shader.FragmentSource(), shader.Name(), alphaTest);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, shader.FragmentSource(), shader.Name(), variant);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -166,10 +168,9 @@ void GlDevice::PrepareAllPrograms() {
     // scene with liquid loads: they join the built-in ones here.
     MetaballBlobShader();
     MetaballCompositeShader();
-    for (const auto& shader : Shader::All()) {
-        GetProgram(*shader);
-        if (shader->HasAlphaTestVariant()) GetProgram(*shader, true);
-    }
+    for (const auto& shader : Shader::All())
+        for (unsigned v = 0; v < 4; ++v)
+            if ((v & shader->Variants()) == v) GetProgram(*shader, v);
     GetProgram(*PresentShader());
 }
 

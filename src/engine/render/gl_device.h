@@ -30,6 +30,12 @@ struct VertexAttrib {
     static constexpr GLuint NORMAL0 = 9;  // 9..11: normal matrix columns
 };
 
+// Bits of a shader's program variant: what its source is built with.
+struct ProgramVariant {
+    static constexpr unsigned ALPHA_TEST = 1;   // cuts pixels by "_Cutoff"
+    static constexpr unsigned FLAT_NORMAL = 2;  // reads no normal map
+};
+
 struct GlProgram {
     GLuint id = 0;
     bool failed = false;
@@ -72,9 +78,9 @@ class GlDevice {
 
     // The version header and precision lines for this device.
     std::string Preamble() const;
-    // The shader's program, compiled and linked on first use; with
-    // `alphaTest`, its variant that cuts pixels by "_Cutoff" (where it has one).
-    GlProgram* GetProgram(const Shader& shader, bool alphaTest = false);
+    // The shader's program, compiled and linked on first use, in the variant
+    // `variant` (ProgramVariant bits; those the shader lacks are dropped).
+    GlProgram* GetProgram(const Shader& shader, unsigned variant = 0);
     // Compiles and links every built-in and registered shader's program now
     // (start-up), so that no frame compiles one at its first draw.
     void PrepareAllPrograms();
@@ -112,7 +118,7 @@ class GlDevice {
 
   private:
     GLuint Compile(GLenum stage, const std::string& source, const std::string& shaderName,
-                   bool alphaTest = false);
+                   unsigned variant = 0);
 
     GraphicsApi api_;
     uint64_t generation_;

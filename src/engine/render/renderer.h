@@ -156,7 +156,7 @@ class Renderer : public System {
     void DrawWarmGeometry(bool meshGeometry);
     // Binds the tiny target and the program for a warm-up draw of `key`;
     // null when it is warm already or the time is up.
-    GlProgram* BeginWarmDraw(uint64_t key, const Shader& shader, bool alphaTest,
+    GlProgram* BeginWarmDraw(uint64_t key, const Shader& shader, unsigned variant,
                              const WarmTarget& target, bool clipped, WarmUp* warm);
     // Draws the state once out of sight unless it is warm; true when drawn.
     // With `warm`, nothing more once its time is up.

@@ -295,7 +295,7 @@ void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {
             g.Time(pass + " " + (mat.name.empty() ? mat.GetShader()->Name() : mat.name) +
                    (it.mesh ? "" : " (particles, lines)"));
         IsColdDraw(DrawStateKey(mat, it.mesh == nullptr), target);
-        GlProgram* prog = d.GetProgram(*mat.GetShader(), UsesAlphaTest(mat));
+        GlProgram* prog = d.GetProgram(*mat.GetShader(), ProgramVariantOf(mat));
         if (!prog) continue;
         d.UseProgram(prog->id);
         if (prog->globalsStamp != stamp) {
