@@ -6,6 +6,9 @@
 // v runs along +z and u along +x, and the iron's yaw (from +z toward +x) is
 // the brush's clockwise turn. The camera looks down from 10 units away, so a
 // finger's move maps about one to one onto the iron's move.
+#include <algorithm>
+#include <cmath>
+
 #include "core/routing/game_setting_asset.h"
 #include "engine/anim/animator.h"
 #include "engine/assets/string_table.h"
@@ -35,9 +38,21 @@ namespace {
 constexpr float CLOTH_SIZE = 4.0f;
 constexpr float BOARD_TOP = 0.0f;
 constexpr float IRON_SCALE = 0.9f;
+// The board: a flattened capsule along world z, its outline a stadium.
+constexpr float BOARD_RADIUS = 2.75f;
+constexpr float BOARD_Z = 0.6f;
+// How far inside the board's outline a point must be to count as covered.
+constexpr float UNDER_BOARD_MARGIN = 0.3f;
 
-std::shared_ptr<engine::Material> Plain(engine::Color color, float gloss = 0.35f) {
-    auto m = std::make_shared<engine::Material>("Standard");
+// Whether (x, z from the board's middle) is well inside the board's outline.
+bool UnderBoard(float x, float z) {
+    const float along = std::clamp(z, -BOARD_RADIUS, BOARD_RADIUS);
+    return std::hypot(x, z - along) < BOARD_RADIUS - UNDER_BOARD_MARGIN;
+}
+
+std::shared_ptr<engine::Material> Plain(const std::string& name, engine::Color color,
+                                        float gloss = 0.35f) {
+    auto m = std::make_shared<engine::Material>("Standard", name);
     m->SetMainColor(color);
     m->SetFloat("_Glossiness", gloss);
     return m;
@@ -110,8 +125,9 @@ engine::GameObject* BuildIron(engine::GameObject*& visualOut) {
                Textured("Unlit/Transparent", "Textures/Effects/shadow_blob", "shadow"),
                {0.08f, 0.01f, -0.08f}, &rocker->transform);
     auto sole = engine::MeshPrimitives::Capsule(0.42f, 1.35f, 24, 8);
-    engine::GameObject* soleObject = MeshObject("Sole", sole, Plain({0.82f, 0.85f, 0.9f}, 0.8f),
-                                                {0.0f, 0.06f, 0.0f}, &rocker->transform);
+    engine::GameObject* soleObject =
+        MeshObject("Sole", sole, Plain("iron_sole", {0.82f, 0.85f, 0.9f}, 0.8f),
+                   {0.0f, 0.06f, 0.0f}, &rocker->transform);
     soleObject->transform.localRotation = glm::quat(glm::radians(glm::vec3(90.0f, 0.0f, 0.0f)));
     soleObject->transform.localScale = {1.0f, 1.0f, 0.12f};
     engine::GameObject* shell =
@@ -120,17 +136,19 @@ engine::GameObject* BuildIron(engine::GameObject*& visualOut) {
                    {0.0f, 0.2f, -0.03f}, &rocker->transform);
     shell->transform.localRotation = glm::quat(glm::radians(glm::vec3(90.0f, 0.0f, 0.0f)));
     shell->transform.localScale = {1.0f, 1.0f, 0.38f};
-    engine::GameObject* handle =
-        MeshObject("Handle", engine::MeshPrimitives::Capsule(0.09f, 0.85f, 16, 6),
-                   Plain({0.16f, 0.2f, 0.3f}, 0.5f), {0.0f, 0.52f, -0.12f}, &rocker->transform);
+    engine::GameObject* handle = MeshObject(
+        "Handle", engine::MeshPrimitives::Capsule(0.09f, 0.85f, 16, 6),
+        Plain("iron_handle", {0.16f, 0.2f, 0.3f}, 0.5f), {0.0f, 0.52f, -0.12f}, &rocker->transform);
     handle->transform.localRotation = glm::quat(glm::radians(glm::vec3(90.0f, 0.0f, 0.0f)));
     MeshObject("HandleFront", engine::MeshPrimitives::Cylinder(0.08f, 0.36f, 12),
-               Plain({0.16f, 0.2f, 0.3f}, 0.5f), {0.0f, 0.36f, 0.22f}, &rocker->transform);
+               Plain("iron_handle", {0.16f, 0.2f, 0.3f}, 0.5f), {0.0f, 0.36f, 0.22f},
+               &rocker->transform);
     MeshObject("HandleBack", engine::MeshPrimitives::Cylinder(0.08f, 0.36f, 12),
-               Plain({0.16f, 0.2f, 0.3f}, 0.5f), {0.0f, 0.36f, -0.46f}, &rocker->transform);
-    engine::GameObject* dial =
-        MeshObject("Dial", engine::MeshPrimitives::Cylinder(0.12f, 0.06f, 20),
-                   Plain({1.0f, 0.45f, 0.42f}, 0.6f), {0.0f, 0.36f, -0.58f}, &rocker->transform);
+               Plain("iron_handle", {0.16f, 0.2f, 0.3f}, 0.5f), {0.0f, 0.36f, -0.46f},
+               &rocker->transform);
+    engine::GameObject* dial = MeshObject(
+        "Dial", engine::MeshPrimitives::Cylinder(0.12f, 0.06f, 20),
+        Plain("iron_dial", {1.0f, 0.45f, 0.42f}, 0.6f), {0.0f, 0.36f, -0.58f}, &rocker->transform);
     (void)dial;
     visualOut = visual;
     return ironObject;
@@ -145,21 +163,32 @@ void BuildGame3Scene(engine::Scene&) {
     // A low key light from the side rakes across the creases.
     scene_props::Sun({32.0f, -60.0f, 0.0f}, 0.95f);
 
+    // The floor and the board's rim lie under the board, which the camera
+    // looks down on from above its middle: what the board covers of them is
+    // left out (the board's outline is convex, so from a point above it a
+    // line of sight to anything under its outline passes through it).
     auto floor = Textured("Standard", "Textures/Ironing/floor", "floor");
     floor->SetTextureScale("_MainTex", {4.0f, 5.0f});
-    MeshObject("Floor", engine::MeshPrimitives::Plane(30.0f, 36.0f, 1, 1), floor,
-               {0.0f, -2.5f, 2.0f});
+    const glm::vec3 floorAt{0.0f, -2.5f, 2.0f};
+    MeshObject("Floor",
+               scene_props::WithoutHidden(
+                   *engine::MeshPrimitives::Plane(30.0f, 36.0f, 30, 36),
+                   [&](glm::vec3 p) { return UnderBoard(p.x, p.z + floorAt.z - BOARD_Z); }),
+               floor, floorAt);
     auto cover = Textured("Standard", "Textures/Ironing/board_cover", "board_cover");
     cover->SetTextureScale("_MainTex", {1.0f, 2.0f});
     cover->SetFloat("_Glossiness", 0.1f);
-    engine::GameObject* board =
-        MeshObject("IroningBoard", engine::MeshPrimitives::Capsule(2.75f, 11.0f, 40, 10), cover,
-                   {0.0f, BOARD_TOP - 0.12f, 0.6f});
+    engine::GameObject* board = MeshObject(
+        "IroningBoard", engine::MeshPrimitives::Capsule(BOARD_RADIUS, 4.0f * BOARD_RADIUS, 40, 10),
+        cover, {0.0f, BOARD_TOP - 0.12f, BOARD_Z});
     board->transform.localRotation = glm::quat(glm::radians(glm::vec3(90.0f, 0.0f, 0.0f)));
     board->transform.localScale = {1.0f, 1.0f, 0.04f};
-    engine::GameObject* rim =
-        MeshObject("BoardRim", engine::MeshPrimitives::Capsule(2.85f, 11.1f, 40, 10),
-                   Plain({0.55f, 0.6f, 0.68f}, 0.6f), {0.0f, BOARD_TOP - 0.2f, 0.6f});
+    // Turned like the board: its local y runs along world z.
+    engine::GameObject* rim = MeshObject(
+        "BoardRim",
+        scene_props::WithoutHidden(*engine::MeshPrimitives::Capsule(2.85f, 11.1f, 40, 10),
+                                   [](glm::vec3 p) { return UnderBoard(p.x, p.y); }),
+        Plain("board_rim", {0.55f, 0.6f, 0.68f}, 0.6f), {0.0f, BOARD_TOP - 0.2f, BOARD_Z});
     rim->transform.localRotation = glm::quat(glm::radians(glm::vec3(90.0f, 0.0f, 0.0f)));
     rim->transform.localScale = {1.0f, 1.0f, 0.03f};
 

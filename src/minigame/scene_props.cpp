@@ -29,6 +29,24 @@ engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::
     return o;
 }
 
+std::shared_ptr<engine::Mesh> WithoutHidden(const engine::Mesh& mesh,
+                                            const std::function<bool(glm::vec3)>& hidden) {
+    auto out = std::make_shared<engine::Mesh>(mesh);
+    for (int s = 0; s < mesh.SubMeshCount(); ++s) {
+        const std::vector<uint32_t>& all = mesh.GetTriangles(s);
+        std::vector<uint32_t> kept;
+        kept.reserve(all.size());
+        for (size_t i = 0; i + 2 < all.size(); i += 3) {
+            if (hidden(mesh.vertices[all[i]]) && hidden(mesh.vertices[all[i + 1]]) &&
+                hidden(mesh.vertices[all[i + 2]]))
+                continue;
+            kept.insert(kept.end(), {all[i], all[i + 1], all[i + 2]});
+        }
+        out->SetTriangles(std::move(kept), s);
+    }
+    return out;
+}
+
 engine::GameObject* TopDownCamera(const engine::Color& background) {
     engine::GameObject* o = engine::CreateGameObject("Main Camera");
     o->tag = "MainCamera";

@@ -2,6 +2,7 @@
 // Small helpers for the builders of the 3D mini-game scenes: textured
 // materials, mesh objects, collision meshes and the rocking animation of a
 // tool that is slid over a garment.
+#include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
@@ -30,6 +31,11 @@ engine::GameObject* MeshObject(const std::string& name, std::shared_ptr<engine::
 engine::GameObject* TopDownCamera(const engine::Color& background);
 // A directional light turned by `euler` degrees.
 engine::GameObject* Sun(glm::vec3 euler, float intensity);
+// A copy of `mesh` without the triangles whose three corners are all
+// `hidden` (mesh-local positions): a surface mostly covered by another costs
+// a phone's GPU the covered part too, when it is drawn whole.
+std::shared_ptr<engine::Mesh> WithoutHidden(const engine::Mesh& mesh,
+                                            const std::function<bool(glm::vec3)>& hidden);
 // The mesh's first sub-mesh as a collision mesh with texture coordinates.
 engine::CollisionMesh CollisionOf(const engine::Mesh& mesh);
 // Two states, "Idle" and "Move", switched by the bool `parameter`: while

@@ -155,6 +155,7 @@ bool SdlPlatform::Init(World& world) {
         // most at a million pixels, and less while frames run long.
         render.dynamicResolution.enabled = true;
         render.dynamicResolution.maxPixels = 1.0e6;
+        render.multisampleCappedScene = false;
     }
     world.input.touchSupported = SDL_GetNumTouchDevices() > 0;
     float ddpi = 0;

@@ -102,7 +102,9 @@ void main() {
     if (albedo.a < _Cutoff) discard;
 #endif
     vec3 n = normalize(v_normal);
+#ifndef FLAT_NORMAL
     n = NormalFromMap(n, v_tangent, texture(_BumpMap, v_uv), _BumpScale);
+#endif
     vec3 c = Shade(n, albedo.rgb, v_worldPos, _Glossiness, 0.2);
     o_color = vec4(c + _EmissionColor.rgb, albedo.a);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <variant>
 
+#include "engine/render/gl_device.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 
@@ -44,9 +45,18 @@ bool UsesAlphaTest(const Material& material) {
     return shader && shader->HasAlphaTestVariant() && material.GetFloat("_Cutoff") > 0.0f;
 }
 
+unsigned ProgramVariantOf(const Material& material) {
+    const Shader* shader = material.GetShader().get();
+    if (!shader) return 0;
+    unsigned v = UsesAlphaTest(material) ? ProgramVariant::ALPHA_TEST : 0u;
+    if (shader->HasFlatNormalVariant() && !material.GetTexture("_BumpMap"))
+        v |= ProgramVariant::FLAT_NORMAL;
+    return v;
+}
+
 uint64_t DrawStateKey(const Material& material) {
     uint64_t h = material.GetShader() ? material.GetShader()->GetInstanceId() : 0;
-    Mix(h, UsesAlphaTest(material) ? 2 : 1);
+    Mix(h, ProgramVariantOf(material) + 1);
     const RenderState& s = material.state;
     Mix(h, static_cast<uint64_t>(s.blend));
     Mix(h, (s.zWrite ? 1u : 0u) | (s.zTest ? 2u : 0u));

@@ -15,6 +15,9 @@ uint64_t DrawStateKey(const Material& material);
 // The material cuts pixels by its "_Cutoff" (above 0), so it draws with its
 // shader's alpha-test variant.
 bool UsesAlphaTest(const Material& material);
+// The program variant (ProgramVariant bits) the material draws with: alpha
+// test as above, and no normal map read where it sets none.
+unsigned ProgramVariantOf(const Material& material);
 // The key of a draw of `material` with mesh or per-frame geometry.
 uint64_t DrawStateKey(const Material& material, bool dynamicGeometry);
 // How a texture is sampled (filter, wrap, mip levels, whether each side is a

@@ -91,9 +91,11 @@ std::string GlDevice::Preamble() const {
     return "#version 330 core\n";
 }
 
-GLuint GlDevice::Compile(GLenum stage, const std::string& source, bool alphaTest) {
+GLuint GlDevice::Compile(GLenum stage, const std::string& source, unsigned variant) {
     GLuint s = glCreateShader(stage);
-    std::string full = Preamble() + (alphaTest ? "#define ALPHA_TEST 1\n" : "") + source;
+    std::string full =
+        Preamble() + (variant & ProgramVariant::ALPHA_TEST ? "#define ALPHA_TEST 1\n" : "") +
+        (variant & ProgramVariant::FLAT_NORMAL ? "#define FLAT_NORMAL 1\n" : "") + source;
     const char* text = full.c_str();
     glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
@@ -120,26 +122,26 @@ void LogProgramFailure(GLuint program, GLuint vs, GLuint fs, const std::string& 
 }
 }  // namespace
 
-GlProgram* GlDevice::GetProgram(const Shader& shader, bool alphaTest) {
-    alphaTest = alphaTest && shader.HasAlphaTestVariant();
-    auto& slot = programs_[ProgramKey(shader, alphaTest)];
-    if (!slot) StartProgram(slot, shader, alphaTest);
+GlProgram* GlDevice::GetProgram(const Shader& shader, unsigned variant) {
+    variant &= shader.Variants();
+    auto& slot = programs_[ProgramKey(shader, variant)];
+    if (!slot) StartProgram(slot, shader, variant);
     if (slot->linking) FinishProgram(*slot, shader.Name());
     return slot->failed ? nullptr : slot.get();
 }
 
-uint64_t GlDevice::ProgramKey(const Shader& shader, bool alphaTest) {
-    return shader.GetInstanceId() * 2 + (alphaTest ? 1 : 0);
+uint64_t GlDevice::ProgramKey(const Shader& shader, unsigned variant) {
+    return shader.GetInstanceId() * 4 + variant;
 }
 
 void GlDevice::StartProgram(std::unique_ptr<GlProgram>& slot, const Shader& shader,
-                            bool alphaTest) {
+                            unsigned variant) {
     FramePart part("program build");
     slot = std::make_unique<GlProgram>();
     GlProgram& p = *slot;
     ++programsBuilt_;
     p.vs = Compile(GL_VERTEX_SHADER, shader.VertexSource());
-    p.fs = Compile(GL_FRAGMENT_SHADER, shader.FragmentSource(), alphaTest);
+    p.fs = Compile(GL_FRAGMENT_SHADER, shader.FragmentSource(), variant);
     p.id = glCreateProgram();
     glAttachShader(p.id, p.vs);
     glAttachShader(p.id, p.fs);
@@ -201,24 +203,23 @@ void GlDevice::FinishProgram(GlProgram& p, const std::string& name) {
 
 namespace {
 // Every program the game draws with: the built-in and registered shaders,
-// with their alpha-test variants, and the one that presents a scaled frame.
-std::vector<std::pair<std::shared_ptr<Shader>, bool>> EveryProgram() {
+// in each variant they have, and the one that presents a scaled frame.
+std::vector<std::pair<std::shared_ptr<Shader>, unsigned>> EveryProgram() {
     // The liquid's shaders register on first use, which would be the frame a
     // scene with liquid loads: they join the built-in ones here.
     MetaballBlobShader();
     MetaballCompositeShader();
-    std::vector<std::pair<std::shared_ptr<Shader>, bool>> all;
-    for (const auto& shader : Shader::All()) {
-        all.emplace_back(shader, false);
-        if (shader->HasAlphaTestVariant()) all.emplace_back(shader, true);
-    }
-    all.emplace_back(PresentShader(), false);
+    std::vector<std::pair<std::shared_ptr<Shader>, unsigned>> all;
+    for (const auto& shader : Shader::All())
+        for (unsigned v = 0; v < 4; ++v)
+            if ((v & shader->Variants()) == v) all.emplace_back(shader, v);
+    all.emplace_back(PresentShader(), 0u);
     return all;
 }
 }  // namespace
 
 void GlDevice::PrepareAllPrograms() {
-    for (const auto& [shader, alphaTest] : EveryProgram()) GetProgram(*shader, alphaTest);
+    for (const auto& [shader, variant] : EveryProgram()) GetProgram(*shader, variant);
 }
 
 void GlDevice::QueueAllPrograms() {

@@ -31,6 +31,12 @@ struct VertexAttrib {
     static constexpr GLuint NORMAL0 = 9;  // 9..11: normal matrix columns
 };
 
+// Bits of a shader's program variant: what its source is built with.
+struct ProgramVariant {
+    static constexpr unsigned ALPHA_TEST = 1;   // cuts pixels by "_Cutoff"
+    static constexpr unsigned FLAT_NORMAL = 2;  // reads no normal map
+};
+
 struct GlProgram {
     GLuint id = 0;
     bool failed = false;
@@ -77,9 +83,9 @@ class GlDevice {
 
     // The version header and precision lines for this device.
     std::string Preamble() const;
-    // The shader's program, compiled and linked on first use; with
-    // `alphaTest`, its variant that cuts pixels by "_Cutoff" (where it has one).
-    GlProgram* GetProgram(const Shader& shader, bool alphaTest = false);
+    // The shader's program, compiled and linked on first use, in the variant
+    // `variant` (ProgramVariant bits; those the shader lacks are dropped).
+    GlProgram* GetProgram(const Shader& shader, unsigned variant = 0);
     // Compiles and links every built-in and registered shader's program now
     // (start-up), so that no frame compiles one at its first draw.
     void PrepareAllPrograms();
@@ -140,14 +146,14 @@ class GlDevice {
     Stats& FrameStats() { return stats_; }
 
   private:
-    static uint64_t ProgramKey(const Shader& shader, bool alphaTest);
+    static uint64_t ProgramKey(const Shader& shader, unsigned variant);
     // Compiles and links without asking how it went (which would wait for the driver).
-    void StartProgram(std::unique_ptr<GlProgram>& slot, const Shader& shader, bool alphaTest);
+    void StartProgram(std::unique_ptr<GlProgram>& slot, const Shader& shader, unsigned variant);
     // Asks how the link went and reads the program's uniforms.
     void FinishProgram(GlProgram& program, const std::string& name);
     // Whether the driver is done building a started program.
     bool ProgramReady(const GlProgram& program) const;
-    GLuint Compile(GLenum stage, const std::string& source, bool alphaTest = false);
+    GLuint Compile(GLenum stage, const std::string& source, unsigned variant = 0);
 
     GraphicsApi api_;
     uint64_t generation_;
@@ -156,7 +162,7 @@ class GlDevice {
     int maxDrawableSize_ = 0;
     std::unordered_map<uint64_t, std::unique_ptr<GlProgram>> programs_;
     int programsBuilt_ = 0;
-    std::vector<std::pair<std::shared_ptr<Shader>, bool>> queuedPrograms_, startedPrograms_;
+    std::vector<std::pair<std::shared_ptr<Shader>, unsigned>> queuedPrograms_, startedPrograms_;
     bool parallelCompile_ = false;  // GL_KHR_parallel_shader_compile
     std::unordered_set<uint64_t> completeLayouts_;
     int framebufferChecks_ = 0;

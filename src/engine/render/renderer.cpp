@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -86,13 +87,26 @@ using renderer_internal::InstanceData;
 using renderer_internal::SetConstantAttributes;
 
 Renderer::Renderer() : gpu_(std::make_unique<Gpu>()) {
+    if (GpuTimes::Requested()) gpu_->times = std::make_unique<GpuTimes>();
     // The world owns its systems, so the listener never outlives this.
     if (World* world = World::TryCurrent())
-        world->AddSceneLoadedListener([this](const std::string&) { WarmUpScene(); });
+        world->AddSceneLoadedListener([this](const std::string& scene) {
+            ReportGpuTimes(scene);
+            WarmUpScene();
+        });
 }
 
 Renderer::~Renderer() {
+    ReportGpuTimes("");
     ReleaseGpu();
+}
+
+void Renderer::ReportGpuTimes(const std::string& nextScene) {
+    Gpu& g = *gpu_;
+    if (!g.times) return;
+    const std::string report = g.times->TakeReport(g.timedScene);
+    if (!report.empty()) std::fprintf(stderr, "%s", report.c_str());
+    g.timedScene = nextScene;
 }
 
 void Renderer::ReleaseGpu() {
@@ -115,6 +129,7 @@ void Renderer::ReleaseGpu() {
         GlDevice::DeleteRenderbuffer(t.depthBuffer);
     }
     g.warmTargets.clear();
+    if (g.times) g.times->Release();
     g.standIns.clear();
     g.warmQuad.reset();
     g.width = g.height = 0;
@@ -167,6 +182,11 @@ void Renderer::EnsureTargets(int w, int h) {
     Gpu& g = *gpu_;
     int samples = std::clamp(settings.msaaSamples, 0, d.MaxSamples());
     if (samples == 1) samples = 0;
+    if (!settings.multisampleCappedScene && settings.dynamicResolution.enabled) {
+        const World& world = World::Current();
+        scale_.Settings() = settings.dynamicResolution;
+        if (scale_.Cap(world.screen.width, world.screen.height) < 1.0f) samples = 0;
+    }
     if (g.generation == d.Generation() && g.width == w && g.height == h && g.samples == samples &&
         g.resolveFbo.IsLive())
         return;
@@ -269,6 +289,7 @@ void Renderer::Render() {
     const bool targetsKept =
         gpu_->generation == d.Generation() && gpu_->width == sw && gpu_->height == sh;
     EnsureTargets(sw, sh);
+    stats_.sceneSamples = gpu_->samples;
     if (world.IsSceneLoadPending() && frameDrawn_ && targetsKept) {
         // What this frame would draw goes at its end, with the load's work
         // added to it: the last frame stays on screen instead.
@@ -293,6 +314,7 @@ void Renderer::Render() {
         return;
     }
     heldFrames_ = 0;  // this frame draws: the picture and warm-up holds start over
+    gpu_->timing = gpu_->times && gpu_->times->BeginFrame();
     bool screenCleared = false;
     for (Camera* cam : cams) {
         if (!cam->IsActiveAndEnabled()) continue;
@@ -311,6 +333,7 @@ void Renderer::Render() {
         ++stats_.cameras;
     }
     if (!screenCleared) ClearScene(sw, sh);
+    gpu_->Time("ui");
     const int fw = presentWidth > 0 ? presentWidth : w;
     const int fh = presentHeight > 0 ? presentHeight : h;
     const bool scaled = sw != fw || sh != fh;
@@ -318,6 +341,7 @@ void Renderer::Render() {
         // Nothing scaled: the 2D overlay goes on the scene, which is resolved
         // straight into the window.
         DrawOverlay(gpu_->SceneFbo(), w, h, w, h);
+        gpu_->Time("resolve into the window");
         glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu_->SceneFbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, presentFramebuffer);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, fw, fh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -334,9 +358,12 @@ void Renderer::Render() {
         // overlay over it at the window's own resolution.
         ResolveScene();
         PresentFrame(sw, sh);
+        gpu_->Time("ui");
         DrawOverlay(presentFramebuffer, fw, fh, w, h);
     }
     overlay_.Clear();
+    if (gpu_->timing) gpu_->times->EndFrame();
+    gpu_->timing = false;
     frameDrawn_ = true;
     stats_.presented = true;
     stats_.drawCalls = d.FrameStats().drawCalls;
@@ -367,6 +394,7 @@ void Renderer::RecordFrameForScale() {
 
 void Renderer::ClearScene(int sw, int sh) {
     GlDevice& d = *GlDevice::Current();
+    gpu_->Time("scene clear");
     d.BindFramebuffer(gpu_->SceneFbo());
     glViewport(0, 0, sw, sh);
     const Color& c = settings.screenClearColor;
@@ -379,6 +407,7 @@ void Renderer::ClearScene(int sw, int sh) {
 void Renderer::ResolveScene() {
     Gpu& g = *gpu_;
     if (g.samples > 0) {
+        g.Time("resolve");
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msaaFbo.id);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.resolveFbo.id);
         glBlitFramebuffer(0, 0, g.width, g.height, 0, 0, g.width, g.height, GL_COLOR_BUFFER_BIT,
@@ -474,6 +503,7 @@ void Renderer::DrawOverlay(unsigned framebuffer, int vw, int vh, int w, int h) {
 void Renderer::PresentFrame(int w, int h) {
     GlDevice& d = *GlDevice::Current();
     World& world = World::Current();
+    gpu_->Time("present");
     d.BindFramebuffer(presentFramebuffer);
     glViewport(0, 0, presentWidth > 0 ? presentWidth : world.screen.width,
                presentHeight > 0 ? presentHeight : world.screen.height);

@@ -37,6 +37,12 @@ struct RenderSettings {
     glm::vec3 defaultLightDirection{0.35f, -0.80f, 0.48f};
     Color defaultLightColor{0.74f, 0.72f, 0.68f};
     int msaaSamples = 4;  // 0 turns multisampling off
+    // Whether a scene the dynamic resolution's pixel cap draws below the
+    // screen's size (a dense phone screen) is multisampled too. Scaling it
+    // up already softens its edges, which are a fraction of a dense screen's
+    // point, and a software GPU pays several times the fill for the samples.
+    // Decided by the cap alone, so that frames running long never switch it.
+    bool multisampleCappedScene = true;
     // While pictures a frame draws are still being decoded in the background,
     // the last frame stays on screen (the game runs on) for at most this many
     // frames, so that no frame waits for a decode. 0: always wait.
@@ -113,6 +119,7 @@ class Renderer : public System {
         // leaves the window as it was: nothing to swap).
         bool presented = false;
         float sceneScale = 1.0f;  // the 3D scene's resolution against the screen's
+        int sceneSamples = 0;     // its samples a pixel (0: not multisampled)
     };
     const FrameStats& LastFrameStats() const { return stats_; }
     // How often the frame's targets were made (at start, and at each new
@@ -164,7 +171,7 @@ class Renderer : public System {
     void DrawWarmGeometry(bool meshGeometry);
     // Binds the tiny target and the program for a warm-up draw of `key`;
     // null when it is warm already or the time is up.
-    GlProgram* BeginWarmDraw(uint64_t key, const Shader& shader, bool alphaTest,
+    GlProgram* BeginWarmDraw(uint64_t key, const Shader& shader, unsigned variant,
                              const WarmTarget& target, bool clipped, WarmUp* warm);
     // Draws the state once out of sight unless it is warm; true when drawn.
     // With `warm`, nothing more once its time is up.
@@ -205,6 +212,9 @@ class Renderer : public System {
     std::pair<int, int> SceneSize();
     void RecordFrameForScale();
     void ReleaseGpu();
+    // Prints the GPU times of the scene drawn so far (when they are asked
+    // for) and starts timing `nextScene`'s.
+    void ReportGpuTimes(const std::string& nextScene);
 
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;

@@ -250,7 +250,14 @@ void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {
     int vw = static_cast<int>(std::lround(pr.width)), vh = static_cast<int>(std::lround(pr.height));
     if (vw <= 0 || vh <= 0) return;
     glViewport(vx, vy, vw, vh);
-    if (cam.clearFlags != CameraClearFlags::Nothing) ClearViewport(d, cam, vx, vy, vw, vh);
+    // Timed parts are named for the pass: the screen's scene or a target's camera.
+    const std::string pass = !g.timing           ? std::string()
+                             : cam.targetTexture ? "target " + cam.gameObject().name
+                                                 : "scene";
+    if (cam.clearFlags != CameraClearFlags::Nothing) {
+        g.Time(pass + " clear");
+        ClearViewport(d, cam, vx, vy, vw, vh);
+    }
 
     // What this camera sees.
     const CameraView view = CollectVisible(cam);
@@ -273,8 +280,11 @@ void Renderer::DrawCamera(Camera& cam, unsigned framebuffer, int tw, int th) {
     for (const Gpu::Batch& b : g.batches) {
         const DrawItem& it = items[g.order[b.item]];
         const Material& mat = *it.material;
+        if (g.timing)
+            g.Time(pass + " " + (mat.name.empty() ? mat.GetShader()->Name() : mat.name) +
+                   (it.mesh ? "" : " (particles, lines)"));
         IsColdDraw(DrawStateKey(mat, it.mesh == nullptr), target);
-        GlProgram* prog = d.GetProgram(*mat.GetShader(), UsesAlphaTest(mat));
+        GlProgram* prog = d.GetProgram(*mat.GetShader(), ProgramVariantOf(mat));
         if (!prog) continue;
         d.UseProgram(prog->id);
         if (prog->globalsStamp != stamp) {

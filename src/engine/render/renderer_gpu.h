@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/gpu_handle.h"
+#include "engine/render/gpu_times.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -72,6 +74,15 @@ struct Renderer::Gpu {
     std::shared_ptr<Mesh> warmQuad;
 
     bool resolved = false;  // the resolve texture holds the last scene
+
+    // GPU time by pass and draw (WASHDAY_GPU_TIMES=1), null when not asked
+    // for; `timing` while this frame's parts are being timed.
+    std::unique_ptr<GpuTimes> times;
+    bool timing = false;
+    std::string timedScene;
+    void Time(const std::string& label) {
+        if (timing) times->Mark(label);
+    }
 
     unsigned SceneFbo() const { return samples > 0 ? msaaFbo.id : resolveFbo.id; }
 };

@@ -178,12 +178,12 @@ void Renderer::DrawWarmGeometry(bool meshGeometry) {
     glBindVertexArray(0);
 }
 
-GlProgram* Renderer::BeginWarmDraw(uint64_t key, const Shader& shader, bool alphaTest,
+GlProgram* Renderer::BeginWarmDraw(uint64_t key, const Shader& shader, unsigned variant,
                                    const WarmTarget& target, bool clipped, WarmUp* warm) {
     if (warmDraws_.contains(key)) return nullptr;
     if (warm && warm->OutOfTime()) return nullptr;
     GlDevice& d = *GlDevice::Current();
-    GlProgram* prog = d.GetProgram(shader, alphaTest);
+    GlProgram* prog = d.GetProgram(shader, variant);
     warmDraws_.insert(key);
     if (!prog) return nullptr;
     if (warm) warm->drewOne = true;
@@ -207,7 +207,7 @@ bool Renderer::WarmDraw(const Material& material, bool meshGeometry, const WarmT
     if (!material.GetShader()) return false;
     const uint64_t key = WarmKey(DrawStateKey(material, !meshGeometry), target);
     GlProgram* prog =
-        BeginWarmDraw(key, *material.GetShader(), UsesAlphaTest(material), target, false, warm);
+        BeginWarmDraw(key, *material.GetShader(), ProgramVariantOf(material), target, false, warm);
     if (!prog) return false;
     BindWarmTextures(*prog, &material, warm != nullptr && !warm->standIns);
     GlDevice::Current()->ApplyState(material.state);
@@ -219,7 +219,7 @@ bool Renderer::WarmOverlayDraw(uint64_t samplingKey, bool textured, bool clipped
     const WarmTarget target = ScreenTarget();
     const uint64_t key = WarmKey(OverlayDrawStateKey(samplingKey, textured, clipped), target);
     auto shader = UiShader();
-    GlProgram* prog = BeginWarmDraw(key, *shader, false, target, clipped, warm);
+    GlProgram* prog = BeginWarmDraw(key, *shader, 0, target, clipped, warm);
     if (!prog) return false;
     GlDevice& d = *GlDevice::Current();
     for (const auto& u : prog->materialUniforms)

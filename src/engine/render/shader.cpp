@@ -45,8 +45,8 @@ std::shared_ptr<Shader> Shader::Register(std::shared_ptr<Shader> shader) {
     if (!shader) return nullptr;
     Reg().shaders[shader->Name()] = shader;
     if (GlDevice* device = GlDevice::Current()) {
-        device->GetProgram(*shader);
-        if (shader->HasAlphaTestVariant()) device->GetProgram(*shader, true);
+        for (unsigned v = 0; v < 4; ++v)
+            if ((v & shader->Variants()) == v) device->GetProgram(*shader, v);
     }
     return shader;
 }

@@ -74,6 +74,13 @@ class Shader {
     // Its fragment source cuts pixels by "_Cutoff" only when built with
     // ALPHA_TEST defined: without it, drivers can test depth before shading.
     bool HasAlphaTestVariant() const { return fragment_.find("ALPHA_TEST") != std::string::npos; }
+    // Its fragment source reads no normal map when built with FLAT_NORMAL
+    // defined (for materials that set none: a texture read less a pixel).
+    bool HasFlatNormalVariant() const { return fragment_.find("FLAT_NORMAL") != std::string::npos; }
+    // The program variants (ProgramVariant bits) its source has.
+    unsigned Variants() const {
+        return (HasAlphaTestVariant() ? 1u : 0u) | (HasFlatNormalVariant() ? 2u : 0u);
+    }
     const RenderState& DefaultState() const { return state_; }
     const std::vector<ShaderProperty>& Properties() const { return properties_; }
     const ShaderProperty* FindProperty(std::string_view name) const;
