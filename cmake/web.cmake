@@ -73,7 +73,11 @@ endif()
 
 # C++ exceptions are part of the store's and the records' error handling; the
 # sequences' coroutines hand over with tail calls (browsers since 2023-24).
-add_compile_options(-fwasm-exceptions -mtail-call)
+# Only those hand-overs (musttail) are tail calls: this compiler's ordinary
+# sibling calls free the caller's stack frame while the callee still reads an
+# argument copied there (a by-value vec3 read back as the callee's own locals),
+# which bent every hanger throw the wrong way.
+add_compile_options(-fwasm-exceptions -mtail-call -fno-optimize-sibling-calls)
 add_link_options(-fwasm-exceptions -mtail-call)
 
 # The game as a web page: washday.js, washday.wasm and washday.data (the assets

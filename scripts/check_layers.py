@@ -18,7 +18,7 @@ FOLDERS = {
     "engine/core": "engine_core", "engine/sequence": "engine_core",
     "engine/time": "engine_core", "engine/input": "engine_core",
     "engine/log": "engine_core", "engine/random": "engine_core",
-    "engine/assets": "engine_core",
+    "engine/assets": "engine_core", "engine/math": "engine_core",
     "engine/store": "engine_store",
     "engine/crypto": "engine_crypto",
     "engine/physics": "engine_physics",

@@ -1,5 +1,7 @@
 #include "autoplay/auto_play_helpers.h"
 
+#include <cstdio>
+
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
@@ -31,6 +33,17 @@ bool TapResultScreen(engine::GameObject* resultRoot, int& resultFrames) {
         return true;
     }
     return false;
+}
+
+std::string TraceNumbers(std::initializer_list<float> values) {
+    std::string out;
+    char buffer[32];
+    for (float v : values) {
+        std::snprintf(buffer, sizeof buffer, "%a", static_cast<double>(v));
+        if (!out.empty()) out += ' ';
+        out += buffer;
+    }
+    return out;
 }
 
 }  // namespace auto_play

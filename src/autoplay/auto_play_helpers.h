@@ -1,6 +1,8 @@
 #pragma once
 // Small pointer moves the built-in player's strategies share.
 #include <glm/vec2.hpp>
+#include <initializer_list>
+#include <string>
 
 namespace engine {
 class Component;
@@ -23,5 +25,7 @@ void TapStartScreen(int& waitFrames);
 // `resultFrames` and taps the middle of the screen on the 30th. Returns true
 // on that tap.
 bool TapResultScreen(engine::GameObject* resultRoot, int& resultFrames);
+// Numbers for the play trace, to the bit (hexadecimal floats), space apart.
+std::string TraceNumbers(std::initializer_list<float> values);
 
 }  // namespace auto_play

@@ -1,10 +1,13 @@
 #include "autoplay/auto_player.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <sstream>
 
 #include "core/routing/app_manager.h"
 #include "engine/input/input.h"
+#include "engine/random/random.h"
 #include "engine/store/save_store.h"
 #include "engine/time/time.h"
 
@@ -13,7 +16,56 @@ std::string SceneName() {
     engine::Scene* s = engine::World::Current().GetActiveScene();
     return s ? s->GetName() : "";
 }
+
+// WASHDAY_PLAY_TRACE=all prints a line per frame of every visit, =N only of
+// visit N (the page: ?play-trace=N). Two runs that should repeat each other
+// are diffed on it to find the first frame they part at.
+int TracedVisit() {
+    const char* v = std::getenv("WASHDAY_PLAY_TRACE");
+    if (!v || !*v) return -1;
+    if (std::string(v) == "all") return 0;
+    return std::atoi(v) > 0 ? std::atoi(v) : -1;
+}
+
+// FNV-1a over the bits of every active object's place: the first frame two
+// runs' digests differ is the first frame something moved otherwise.
+// WASHDAY_PLAY_TRACE_OBJECTS lists each one's place as well, in `listing`.
+uint64_t PlacesDigest(int& objects, std::ostringstream& listing) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    static const bool listed = std::getenv("WASHDAY_PLAY_TRACE_OBJECTS") != nullptr;
+    objects = 0;
+    engine::World::Current().ForEachObject(
+        [&](engine::GameObject& o) {
+            const glm::vec3 p = o.transform.GetPosition();
+            const glm::quat q = o.transform.GetRotation();
+            mix(&p, sizeof p);
+            mix(&q, sizeof q);
+            if (listed)
+                listing << "  " << o.name << std::hexfloat << " " << p.x << " " << p.y << " " << p.z
+                        << " " << q.w << " " << q.x << std::defaultfloat << "\n";
+            ++objects;
+        },
+        false);
+    return h;
+}
 }  // namespace
+
+void AutoPlayer::TraceFrame(const std::string& scene) const {
+    static const int traced = TracedVisit();
+    if (traced < 0 || (traced > 0 && traced != visitsDone + 1)) return;
+    int objects = 0;
+    std::ostringstream listing;
+    const uint64_t digest = PlacesDigest(objects, listing);
+    std::cout << "trace " << engine::Time::FrameCount() << " " << scene << " draws "
+              << engine::Random::Draws() << " objects " << objects << " places " << std::hex
+              << digest << std::dec;
+    if (strategy) std::cout << " " << strategy->Status() << " " << strategy->Trace();
+    std::cout << "\n" << listing.str() << std::flush;
+}
 
 std::map<std::string, AutoPlayer::Factory>& AutoPlayer::Strategies() {
     static std::map<std::string, Factory> strategies;
@@ -54,6 +106,7 @@ void AutoPlayer::Update() {
         BeginScene(scene);
     }
     double now = engine::Time::GameTime();
+    TraceFrame(scene);
 
     if (finishing) {
         // The last result tap has been handled once the next scene is asked for.

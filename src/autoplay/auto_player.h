@@ -22,6 +22,9 @@ class AutoPlayStrategy {
     virtual std::string Status() const = 0;
     // More of what the player itself is doing, for the stuck report only.
     virtual std::string Detail() const { return ""; }
+    // The scene's state this frame for the play trace (positions, scores):
+    // two runs that play alike print the same.
+    virtual std::string Trace() const { return ""; }
     // The grade this visit was shown ("Great", "RankA" ...).
     virtual std::string Grade() const = 0;
 };
@@ -49,6 +52,7 @@ class AutoPlayer : public engine::Component {
     void BeginScene(const std::string& name);
     void Finish();
     void Stuck(const std::string& status);
+    void TraceFrame(const std::string& scene) const;
 
     static std::map<std::string, Factory>& Strategies();
 

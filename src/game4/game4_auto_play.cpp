@@ -8,7 +8,9 @@
 #include "engine/input/input.h"
 #include "engine/random/random.h"
 #include "engine/render/camera.h"
+#include "game4/bezier_curve_line.h"
 #include "game4/game4_game_controller.h"
+#include "game4/game4_hanger_object.h"
 #include "game4/game4_scene.h"
 #include "game4/game4_throw_planner.h"
 #include "game4/game4_views.h"
@@ -45,8 +47,31 @@ class Game4AutoPlay : public AutoPlayStrategy {
         return std::to_string(static_cast<int>(status)) + ":" + std::to_string(throws);
     }
     std::string Grade() const override { return grade; }
+    std::string Trace() const override {
+        Game4Scene* scene = engine::World::Current().FindFirst<Game4Scene>();
+        const Game4GameController* controller = scene ? scene->gameController : nullptr;
+        const glm::vec2 pointer = engine::Input::MousePosition();
+        return "finger " + auto_play::TraceNumbers({finger.x, finger.y, targetX}) + " pointer " +
+               auto_play::TraceNumbers({pointer.x, pointer.y}) + " bend " +
+               auto_play::TraceNumbers({controller ? controller->controlPointX : 0.0f, aimed}) +
+               HangerTrace(controller);
+    }
 
   private:
+    static std::string HangerTrace(const Game4GameController* controller) {
+        if (!controller || !controller->hangerObject) return "";
+        const Game4HangerObject& hanger = *controller->hangerObject;
+        const glm::vec3 at = hanger.transform().GetPosition();
+        std::string out = " hanger " + auto_play::TraceNumbers({at.x, at.z, hanger.time});
+        if (hanger.curveLine) {
+            const glm::vec3 c = hanger.curveLine->GetControlPosition();
+            const glm::vec3 a = hanger.curveLine->StartPoint(), b = hanger.curveLine->EndPoint();
+            out += " control " + auto_play::TraceNumbers({c.x, c.z}) + " curve " +
+                   auto_play::TraceNumbers({a.x, a.z, b.x, b.z, hanger.curveLine->controlPoint.x}) +
+                   (hanger.curveLine == controller->CurrentCurve() ? " current" : " other");
+        }
+        return out;
+    }
     static constexpr float SLIDE_STEP = 9.0f;  // pixels per frame
     static constexpr int SETTLE_FRAMES = 24;
 
@@ -72,7 +97,8 @@ class Game4AutoPlay : public AutoPlayStrategy {
         if (!holding) {
             const game4_planner::Plan plan = game4_planner::ChooseBend(controller);
             // A drag of dx world units at depth 10 bends by -4.5 dx.
-            const float worldShift = -(plan.bend + AimError()) / Game4GameController::BEND_PER_UNIT;
+            aimed = plan.bend + AimError();
+            const float worldShift = -aimed / Game4GameController::BEND_PER_UNIT;
             finger = {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.3f};
             const float depth = Game4GameController::POINTER_DEPTH;
             const float perPixel =
@@ -99,6 +125,7 @@ class Game4AutoPlay : public AutoPlayStrategy {
     std::string grade = "RankB";
     glm::vec2 finger{0.0f};
     float targetX = 0.0f;
+    float aimed = 0.0f;  // the bend this throw aims at, the hand's error in it
     bool holding = false;
     int waitFrames = 0;
     int resultFrames = 0;

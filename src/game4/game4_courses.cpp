@@ -173,9 +173,12 @@ Game4GameController* BuildCourse(const CourseLayout& layout) {
         // The catcher's body is still turned toward the thrower.
         const glm::vec3 end = controller->characterList[i + 1]->root->transform.TransformPoint(
             game4_props::CatchPoint());
-        controller->curveLineList.push_back(
-            Curve(i, Node("ThrowStart" + std::to_string(i), start, &root->transform),
-                  Node("CatchEnd" + std::to_string(i), end, &root->transform), &root->transform));
+        // One after the other (as arguments the compilers make them in either
+        // order, and the course's objects would differ between builds).
+        engine::Transform* endNode = Node("CatchEnd" + std::to_string(i), end, &root->transform);
+        engine::Transform* startNode =
+            Node("ThrowStart" + std::to_string(i), start, &root->transform);
+        controller->curveLineList.push_back(Curve(i, startNode, endNode, &root->transform));
         engine::Transform* stop =
             Node("CameraStop" + std::to_string(i),
                  {(spots[i].x + spots[i + 1].x) * 0.5f, CAMERA_HEIGHT, spots[i].y - CAMERA_BACK},

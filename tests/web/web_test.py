@@ -315,6 +315,11 @@ def repeatable_run(base):
           "visit lines the same" + (f"; first difference at visit {first + 1}: page "
                                     f"'{lines[first]}', native '{native[first]}'"
                                     if first is not None else ""), flush=True)
+    check(games == [1, 2, 3, 4, 5], f"the page's run meets all five games ({games}, "
+          f"{failed} visits failed)")
+    check(len(native) == REPEAT_VISITS and lines == native,
+          f"the page prints the native headless run's visit lines ({same} of {len(native)} "
+          "the same)")
     return same, len(native), games, failed
 
 
@@ -513,8 +518,7 @@ def main():
               f"({failed} visits failed); target all five: "
               f"{'met' if games == [1, 2, 3, 4, 5] else 'MISSED'}")
         print(f"  ?autoplay={REPEAT_VISITS}&seed={REPEAT_SEED}: {same} of {total} visit lines as "
-              f"the native headless run; target all: {'met' if total and same == total else 'MISSED'}"
-              " (the check above: the page repeats its own run)")
+              f"the native headless run; target all: {'met' if total and same == total else 'MISSED'}")
     if "title" in figures:
         t = figures["title"]
         print(f"  title scene ready {t:.2f} s after the page was asked for; "

@@ -9,12 +9,14 @@ std::mt19937_64& Generator() {
     static std::mt19937_64 gen{std::random_device{}()};
     return gen;
 }
+uint64_t g_draws = 0;
 // An unbiased draw in [0, range), range >= 1: Lemire's nearly divisionless
 // method on the 64-bit stream, which is what GCC's std::uniform_int_distribution
 // does with this generator. The standard leaves that algorithm to each library
 // and the browser's draws otherwise, so a seed would give the page other games,
 // stages and garments than the desktop.
 uint64_t Below(uint64_t range) {
+    ++g_draws;
     std::mt19937_64& g = Generator();
     unsigned __int128 product = static_cast<unsigned __int128>(g()) * range;
     auto low = static_cast<uint64_t>(product);
@@ -31,10 +33,12 @@ uint64_t Below(uint64_t range) {
 
 void Random::Seed(uint64_t seed) {
     Generator().seed(seed);
+    g_draws = 0;
 }
 
 void Random::SeedFromEntropy() {
     std::random_device rd;
+    g_draws = 0;
     Generator().seed((static_cast<uint64_t>(rd()) << 32) ^ rd());
 }
 
@@ -55,6 +59,10 @@ float Random::Range(float min, float max) {
 
 float Random::Value() {
     return Range(0.0f, 1.0f);
+}
+
+uint64_t Random::Draws() {
+    return g_draws;
 }
 
 }  // namespace engine

@@ -15,6 +15,9 @@ class Random {
     static float Range(float min, float max);
     // Float in [0, 1].
     static float Value();
+    // Draws taken since the last seed: a run that repeats takes the same
+    // number by the same frame (the built-in player's trace prints it).
+    static uint64_t Draws();
 };
 
 }  // namespace engine

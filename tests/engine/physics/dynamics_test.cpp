@@ -207,7 +207,11 @@ TEST_F(DynamicsTest, ADeepPileSettlesAndSleeps) {
         Sphere(ball, 0.1f);
         Body(ball);
     }
-    Steps(50 * 15);
+    // When the last ball of a pile comes to rest is chaotic: this one took 13 s
+    // with the C library's trigonometry and takes 51 s with the game's own
+    // (a unit in the last place apart), and a ball shifted by 0.0001 may take
+    // longer than a minute either way. A minute is the budget.
+    Steps(50 * 60);
     EXPECT_EQ(Physics().GetStats().awakeBodies, 0);
 }
 

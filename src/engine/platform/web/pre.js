@@ -18,6 +18,16 @@ if (typeof window === 'object') {
     return args;
   })();
 
+  // ?play-trace=N: the built-in player prints a line per frame of visit N
+  // (all: of every visit), as WASHDAY_PLAY_TRACE does on the desktop;
+  // &play-trace-objects adds each object's place (WASHDAY_PLAY_TRACE_OBJECTS).
+  Module['preRun'] = (Module['preRun'] || []).concat([function () {
+    var trace = new URLSearchParams(window.location.search).get('play-trace');
+    if (trace) ENV['WASHDAY_PLAY_TRACE'] = trace;
+    if (new URLSearchParams(window.location.search).has('play-trace-objects'))
+      ENV['WASHDAY_PLAY_TRACE_OBJECTS'] = '1';
+  }]);
+
   // Standard error carries the game's log: errors as errors, the rest as warnings.
   Module['printErr'] = function (text) {
     if (/^\[(error|exception|assert)\]/.test(text)) console.error(text);
