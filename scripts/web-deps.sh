@@ -19,11 +19,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 VARIANT=""   # "-threads" for the build with threads
 # Every player downloads this code and a frame spends well under a millisecond
-# in it: the libraries are compiled for size, as the game's own code is.
+# in it: the libraries are compiled for size, as the game's own code is;
+# those that work through every frame or every load (physics, the sound
+# decoder, the picture decoder, the glyph rasteriser) keep -O2 (FAST_FLAGS).
 FLAGS="-Os"
+FAST_FLAGS="-O2"
 if [ "${1:-}" = "--threads" ]; then
   VARIANT="-threads"
   FLAGS="-Os -pthread"
+  FAST_FLAGS="-O2 -pthread"
   shift
 fi
 ROOT="${1:-${WASHDAY_WEB_DEPS:-$PWD/build/web-deps}}"
@@ -43,13 +47,19 @@ log() { echo "web-deps: $*" >&2; }
 source scripts/deb-sources.sh
 
 # built/mark PACKAGE VERSION STEP: STEP is the build function, whose text and
-# the flags make the recipe digest in the stamp's name.
-recipe() { { declare -f "$1"; echo "$FLAGS"; } | sha1sum | cut -c1-12; }
+# the flags it compiles with make the recipe digest in the stamp's name.
+recipe() {
+  local body; body=$(declare -f "$1")
+  { echo "$body"; case "$body" in *FAST*) echo "$FAST_FLAGS" ;; *) echo "$FLAGS" ;; esac; } |
+    sha1sum | cut -c1-12
+}
 built() { [ -f "$STAMPS/$1-$2-$(recipe "$3")$VARIANT" ]; }
 mark() { touch "$STAMPS/$1-$2-$(recipe "$3")$VARIANT"; }
 
 CMAKE_WEB=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX"
   -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" -DBUILD_SHARED_LIBS=OFF)
+CMAKE_WEB_FAST=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX"
+  -DCMAKE_C_FLAGS="$FAST_FLAGS" -DCMAKE_CXX_FLAGS="$FAST_FLAGS" -DBUILD_SHARED_LIBS=OFF)
 BUILD="web-build$VARIANT"   # each variant's build folder inside a source tree
 
 build_sdl2() {
@@ -68,7 +78,7 @@ build_sdl2() {
 build_bullet() {
   local dir; dir=$(fetch bullet "$1")
   rm -rf "$dir/$BUILD"
-  emcmake cmake -S "$dir" -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB[@]}" \
+  emcmake cmake -S "$dir" -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB_FAST[@]}" \
     -DBUILD_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF \
     -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_PYBULLET=OFF \
     -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF >/dev/null
@@ -115,7 +125,7 @@ FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 EOF
   rm -rf "$dir/$BUILD"
-  emcmake cmake -S "$dir" -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB[@]}" \
+  emcmake cmake -S "$dir" -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB_FAST[@]}" \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >/dev/null
   cmake --build "$dir/$BUILD" -j"$JOBS" >/dev/null
@@ -176,7 +186,7 @@ build_vorbis() {
   local dir; dir=$(fetch libvorbis "$1")
   fetch libogg "${SOURCES_ONLY[0]#* }" >/dev/null
   rm -rf "$dir/$BUILD"
-  emcmake cmake -S cmake/vorbis -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB[@]}" \
+  emcmake cmake -S cmake/vorbis -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB_FAST[@]}" \
     -DWASHDAY_VORBIS_SOURCES="$SRC" >/dev/null
   cmake --build "$dir/$BUILD" -j"$JOBS" >/dev/null
   cmake --install "$dir/$BUILD" >/dev/null
@@ -192,7 +202,7 @@ build_stb() {
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 EOF
-  emcc $FLAGS -I/usr/include/stb -c "$dir/stb_impl.c" -o "$dir/stb_impl$VARIANT.o"
+  emcc $FAST_FLAGS -I/usr/include/stb -c "$dir/stb_impl.c" -o "$dir/stb_impl$VARIANT.o"
   rm -f "$PREFIX/lib/libstb.a"
   emar rcs "$PREFIX/lib/libstb.a" "$dir/stb_impl$VARIANT.o"
 }
