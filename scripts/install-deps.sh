@@ -13,16 +13,18 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-color-emoji fonts-noto-cjk fonttools libunibreak-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0
+  python3-pil python3-numpy
 )
 
 # The browser build: the compiler, Debian's source-package tools (the
 # libraries are built from their sources), tclsh for SQLite's amalgamation,
-# Chromium for ./web-test, Pillow and NumPy for packing the page's pictures,
+# Chromium for ./web-test (Pillow and NumPy, which pack the page's pictures,
+# are in the list above: the packing test runs with the native tests),
 # binaryen's wasm-opt (emscripten's link step runs it); npm installs the
 # test's Lighthouse (from tests/web/lighthouse/package-lock.json), unless Node
 # came with its own npm.
 if [ "${1:-}" = "--web" ]; then
-  PACKAGES+=(emscripten dpkg-dev tcl chromium python3-pil python3-numpy binaryen)
+  PACKAGES+=(emscripten dpkg-dev tcl chromium binaryen)
   command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 fi
 

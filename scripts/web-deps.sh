@@ -12,15 +12,22 @@
 # --threads builds the variant for pages that may start threads (compiled
 # with -pthread) into PREFIX_ROOT/prefix-threads.
 #
-# Each library is rebuilt only when its stamp (package and version) is missing,
-# so a second run costs nothing. Everything lands in PREFIX_ROOT/prefix.
+# Each library is rebuilt only when its stamp (package, version and a digest of
+# its recipe: the build step below and the flags) is missing, so a second run
+# costs nothing and a changed recipe rebuilds only that library. Everything lands in PREFIX_ROOT/prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 VARIANT=""   # "-threads" for the build with threads
-FLAGS="-O2"
+# Every player downloads this code and a frame spends well under a millisecond
+# in it: the libraries are compiled for size, as the game's own code is;
+# those that work through every frame or every load (physics, the sound
+# decoder, the picture decoder, the glyph rasteriser) keep -O2 (FAST_FLAGS).
+FLAGS="-Os"
+FAST_FLAGS="-O2"
 if [ "${1:-}" = "--threads" ]; then
   VARIANT="-threads"
-  FLAGS="-O2 -pthread"
+  FLAGS="-Os -pthread"
+  FAST_FLAGS="-O2 -pthread"
   shift
 fi
 ROOT="${1:-${WASHDAY_WEB_DEPS:-$PWD/build/web-deps}}"
@@ -39,18 +46,31 @@ log() { echo "web-deps: $*" >&2; }
 # The pins, apt_src and fetch.
 source scripts/deb-sources.sh
 
-built() { [ -f "$STAMPS/$1-$2$VARIANT" ]; }
-mark() { touch "$STAMPS/$1-$2$VARIANT"; }
+# built/mark PACKAGE VERSION STEP: STEP is the build function, whose text and
+# the flags it compiles with make the recipe digest in the stamp's name.
+recipe() {
+  local body; body=$(declare -f "$1")
+  { echo "$body"; case "$body" in *FAST*) echo "$FAST_FLAGS" ;; *) echo "$FLAGS" ;; esac; } |
+    sha1sum | cut -c1-12
+}
+built() { [ -f "$STAMPS/$1-$2-$(recipe "$3")$VARIANT" ]; }
+mark() { touch "$STAMPS/$1-$2-$(recipe "$3")$VARIANT"; }
 
 CMAKE_WEB=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX"
   -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" -DBUILD_SHARED_LIBS=OFF)
+CMAKE_WEB_FAST=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX"
+  -DCMAKE_C_FLAGS="$FAST_FLAGS" -DCMAKE_CXX_FLAGS="$FAST_FLAGS" -DBUILD_SHARED_LIBS=OFF)
 BUILD="web-build$VARIANT"   # each variant's build folder inside a source tree
 
 build_sdl2() {
   local dir; dir=$(fetch libsdl2 "$1")
   rm -rf "$dir/$BUILD"
   emcmake cmake -S "$dir" -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB[@]}" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS="$([ -n "$VARIANT" ] && echo ON || echo OFF)" >/dev/null
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS="$([ -n "$VARIANT" ] && echo ON || echo OFF)" \
+    `# The game draws with GL and plays by touch or mouse: no 2D renderer, no` \
+    `# game pads, haptics, sensors or battery state.` \
+    -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HIDAPI=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF \
+    -DSDL_POWER=OFF >/dev/null
   cmake --build "$dir/$BUILD" -j"$JOBS" >/dev/null
   cmake --install "$dir/$BUILD" >/dev/null
 }
@@ -58,7 +78,7 @@ build_sdl2() {
 build_bullet() {
   local dir; dir=$(fetch bullet "$1")
   rm -rf "$dir/$BUILD"
-  emcmake cmake -S "$dir" -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB[@]}" \
+  emcmake cmake -S "$dir" -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB_FAST[@]}" \
     -DBUILD_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF \
     -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_PYBULLET=OFF \
     -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF >/dev/null
@@ -77,8 +97,14 @@ build_sqlite() {
   if [ ! -f "$dir/sqlite3.c" ]; then
     (cd "$dir" && ./configure --disable-tcl >/dev/null && make sqlite3.c >/dev/null)
   fi
+  # Without what the store never asks of it (UTF-16, JSON, shared cache,
+  # progress callbacks, declared types, deprecated calls): a smaller download.
   emcc $FLAGS -c "$dir/sqlite3.c" -o "$dir/sqlite3-web$VARIANT.o" -DSQLITE_THREADSAFE=0 \
-    -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0
+    -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0 \
+    -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
+    -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_GET_TABLE \
+    -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_LIKE_DOESNT_MATCH_BLOBS \
+    -DSQLITE_MAX_EXPR_DEPTH=0
   rm -f "$PREFIX/lib/libsqlite3.a"
   emar rcs "$PREFIX/lib/libsqlite3.a" "$dir/sqlite3-web$VARIANT.o"
   cp "$dir/sqlite3.h" "$dir/sqlite3ext.h" "$PREFIX/include/"
@@ -86,8 +112,20 @@ build_sqlite() {
 
 build_freetype() {
   local dir; dir=$(fetch freetype "$1")
+  # Only the modules the game's fonts need (TrueType and CFF outlines, the
+  # anti-aliased rasteriser and the hinters): the others are never linked.
+  cat > "$dir/include/freetype/config/ftmodule.h" <<'EOF'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )
+FT_USE_MODULE( FT_Module_Class, psaux_module_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+EOF
   rm -rf "$dir/$BUILD"
-  emcmake cmake -S "$dir" -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB[@]}" \
+  emcmake cmake -S "$dir" -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB_FAST[@]}" \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >/dev/null
   cmake --build "$dir/$BUILD" -j"$JOBS" >/dev/null
@@ -125,7 +163,13 @@ build_openssl() {
     cd "$dir"
     make distclean >/dev/null 2>&1 || true
     ./Configure linux-generic32 no-asm no-threads no-shared no-dso no-engine no-tests \
-      no-afalgeng no-async no-sock no-ui-console no-secure-memory \
+      no-afalgeng no-async no-sock no-ui-console no-secure-memory no-autoload-config \
+      `# Nor the ciphers, keys, certificates and protocols it never uses.` \
+      no-aria no-bf no-blake2 no-camellia no-cast no-chacha no-cmac no-cms no-comp no-ct \
+      no-des no-dh no-dsa no-ec no-ec2m no-gost no-idea no-md4 no-mdc2 no-ocb no-poly1305 \
+      no-rc2 no-rc4 no-rmd160 no-scrypt no-seed no-siphash no-siv no-sm2 no-sm3 no-sm4 \
+      no-srp no-whirlpool no-ocsp no-ts no-cmp no-rfc3779 no-legacy no-srtp \
+      no-ssl no-tls no-dtls \
       --prefix="$PREFIX" --libdir=lib CC=emcc AR=emar RANLIB=emranlib CROSS_COMPILE= $FLAGS \
       >/dev/null
     make -j"$JOBS" build_generated >/dev/null
@@ -142,7 +186,7 @@ build_vorbis() {
   local dir; dir=$(fetch libvorbis "$1")
   fetch libogg "${SOURCES_ONLY[0]#* }" >/dev/null
   rm -rf "$dir/$BUILD"
-  emcmake cmake -S cmake/vorbis -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB[@]}" \
+  emcmake cmake -S cmake/vorbis -B "$dir/$BUILD" -G Ninja "${CMAKE_WEB_FAST[@]}" \
     -DWASHDAY_VORBIS_SOURCES="$SRC" >/dev/null
   cmake --build "$dir/$BUILD" -j"$JOBS" >/dev/null
   cmake --install "$dir/$BUILD" >/dev/null
@@ -158,7 +202,7 @@ build_stb() {
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 EOF
-  emcc $FLAGS -I/usr/include/stb -c "$dir/stb_impl.c" -o "$dir/stb_impl$VARIANT.o"
+  emcc $FAST_FLAGS -I/usr/include/stb -c "$dir/stb_impl.c" -o "$dir/stb_impl$VARIANT.o"
   rm -f "$PREFIX/lib/libstb.a"
   emar rcs "$PREFIX/lib/libstb.a" "$dir/stb_impl$VARIANT.o"
 }
@@ -180,23 +224,23 @@ link_headers() {
 # Runs as a job of its own: any failing command ends it without a stamp.
 run() {
   local fn="$1" pkg="$2" version="$3"
-  if built "$pkg" "$version"; then return 0; fi
+  if built "$pkg" "$version" "$fn"; then return 0; fi
   log "building $pkg $version (log: $ROOT/$pkg$VARIANT.log)"
   local start=$SECONDS
   (set -euo pipefail; "$fn" "$version") > "$ROOT/$pkg$VARIANT.log" 2>&1
-  mark "$pkg" "$version"
+  mark "$pkg" "$version" "$fn"
   log "built $pkg in $((SECONDS - start)) s"
 }
 
 link_headers
 # Sources first, one at a time (apt's lists are shared); then the builds side by side.
 for pin in "${PINS[@]}"; do
-  read -r pkg version _ <<<"$pin"
-  built "$pkg" "$version" || fetch "$pkg" "$version" >/dev/null
+  read -r pkg version step _ <<<"$pin"
+  built "$pkg" "$version" "$step" || fetch "$pkg" "$version" >/dev/null
 done
 for pin in "${SOURCES_ONLY[@]}"; do
   read -r pkg version <<<"$pin"
-  built libvorbis "1.3.7-1" || fetch "$pkg" "$version" >/dev/null
+  built libvorbis "1.3.7-1" build_vorbis || fetch "$pkg" "$version" >/dev/null
 done
 pids=() names=()
 for pin in "${PINS[@]}"; do

@@ -9,12 +9,14 @@ screen (the native build keeps the generated files as they are):
     the stain shapes, the iron's brushes) are shipped exactly as generated,
     only deflated again at the highest level, so the page plays exactly as
     the desktop does; the garments' and cloths' pictures, whose rules read
-    only where the cloth is, become palette PNGs that keep that outline exact;
-  - opaque pictures that are only drawn become JPEG (quality 88; normal maps
-    90 with full-resolution colour channels), which the game's picture loader
+    only where the cloth is, become palette PNGs (128 colours) that keep that
+    outline exact;
+  - opaque pictures that are only drawn become JPEG (quality 82; normal maps
+    86 with full-resolution colour channels), which the game's picture loader
     reads as well as PNG (it finds "name.jpg" where "name.png" is missing);
-  - drawn pictures with transparency become palette PNGs (256 colours with
-    dithering, alpha kept per colour; libimagequant through Pillow).
+  - drawn pictures with transparency become palette PNGs (128 colours with
+    dithering, alpha kept per colour; libimagequant through Pillow); pictures
+    of words and buttons, a few smooth gradients each, take 64.
 A lossy copy is kept only when it is clearly smaller than the lossless one.
 The default font is cut to what the game's texts can use (the Latin
 alphabets, punctuation, currency signs, arrows and a few symbols; fontTools). Other files are copied as they
@@ -26,7 +28,8 @@ copied as WAV: the generator writes them as Ogg Vorbis into the package
 (`soundgen --web`), a sixth of the size. --report prints each picture's
 packed size and form.
 
-Needs Debian's python3-pil, python3-numpy and fonttools (scripts/install-deps.sh --web).
+Needs Debian's python3-pil, python3-numpy and fonttools (scripts/install-deps.sh).
+tests/web/pack_assets_test.py checks what must stay exact.
 """
 import argparse
 import io
@@ -54,6 +57,18 @@ OUTLINE_PICTURES = (
     "Textures/Garments/socks.", "Textures/Washing/tee.", "Textures/Washing/dress.",
     "Textures/Washing/apron.",
 )
+# Pictures of words and buttons, drawn in a few smooth gradients: 64 colours
+# with dithering look the same on a phone as the generated picture.
+FEW_COLOUR_PICTURES = (
+    "Textures/Captions/", "Textures/Grades/", "Textures/Praise/", "Textures/UI/",
+)
+FEW_COLOURS = 64
+# Every other drawn picture with transparency, and the outline palettes.
+COLOURS = 128
+# JPEG quality of opaque drawn pictures, and of normal maps (full-resolution
+# colour channels: each is a direction).
+JPEG_QUALITY = 82
+NORMAL_JPEG_QUALITY = 86
 # Alpha below this is kept exact in an outline palette; above it stays above.
 FAINT_ALPHA = 16
 # A lossy copy must save at least this share of the lossless size.
@@ -97,7 +112,7 @@ def is_opaque(image):
     return image.mode in ("RGBA", "LA") and image.getchannel("A").getextrema()[0] == 255
 
 
-def outline_palette(image):
+def outline_palette(image, colours=256):
     """A palette copy of an RGBA picture whose cloth outline stays exact: alpha 0
     stays 0, every faint alpha (below FAINT_ALPHA) is kept as it is, and no
     other pixel falls below FAINT_ALPHA. So whether a pixel is cloth, and
@@ -106,17 +121,23 @@ def outline_palette(image):
     alpha = rgba[:, :, 3]
     faint_levels = [int(a) for a in np.unique(alpha) if 0 < a < FAINT_ALPHA]
     spare = 1 + len(faint_levels)  # the clear entry and one per faint level
-    quantized = image.convert("RGBA").quantize(256 - spare, method=Image.Quantize.LIBIMAGEQUANT,
+    wanted = max(colours, spare + 16) - spare
+    quantized = image.convert("RGBA").quantize(wanted, method=Image.Quantize.LIBIMAGEQUANT,
                                                dither=Image.Dither.FLOYDSTEINBERG)
-    colours = min(len(quantized.getpalette()) // 3, 256 - spare)
+    colours = min(len(quantized.getpalette()) // 3, wanted)
     palette = np.zeros((256, 4), dtype=np.uint8)
-    palette[:colours, :3] = np.asarray(quantized.getpalette()[:colours * 3],
-                                       dtype=np.uint8).reshape(-1, 3)
-    trns = quantized.info.get("transparency", b"")
-    palette[:colours, 3] = 255
-    if isinstance(trns, bytes):
-        trns = trns[:colours]
-        palette[:len(trns), 3] = np.frombuffer(trns, dtype=np.uint8)
+    if quantized.palette.mode == "RGBA":
+        # Each entry's alpha is in the palette itself (Pillow 9 and later).
+        palette[:colours] = np.asarray(quantized.getpalette("RGBA")[:colours * 4],
+                                       dtype=np.uint8).reshape(-1, 4)
+    else:
+        palette[:colours, :3] = np.asarray(quantized.getpalette()[:colours * 3],
+                                           dtype=np.uint8).reshape(-1, 3)
+        trns = quantized.info.get("transparency", b"")
+        palette[:colours, 3] = 255
+        if isinstance(trns, bytes):
+            trns = trns[:colours]
+            palette[:len(trns), 3] = np.frombuffer(trns, dtype=np.uint8)
     index = np.asarray(quantized).astype(np.int32)
     # Solid pixels that came out faint or clear: the nearest solid entry.
     solid = np.nonzero(palette[:colours, 3] >= FAINT_ALPHA)[0]
@@ -155,7 +176,7 @@ def pack_picture(rel, data):
     name = rel.replace(os.sep, "/")
     if name.startswith(OUTLINE_PICTURES):
         image = Image.open(io.BytesIO(data))
-        packed = outline_palette(image)
+        packed = outline_palette(image, COLOURS)
         if packed and len(packed) <= len(lossless) * WORTH_IT:
             return ".png", packed, "outline"
         return ".png", lossless, "exact"
@@ -167,12 +188,14 @@ def pack_picture(rel, data):
     if is_opaque(image):
         if rel.endswith("_normal.png"):
             # Each channel is a direction: no colour subsampling.
-            image.convert("RGB").save(out, "JPEG", quality=90, subsampling=0, optimize=True)
+            image.convert("RGB").save(out, "JPEG", quality=NORMAL_JPEG_QUALITY, subsampling=0,
+                                      optimize=True)
         else:
-            image.convert("RGB").save(out, "JPEG", quality=88, optimize=True)
+            image.convert("RGB").save(out, "JPEG", quality=JPEG_QUALITY, optimize=True)
         ext, form = ".jpg", "jpeg"
     else:
-        palette = image.convert("RGBA").quantize(256, method=Image.Quantize.LIBIMAGEQUANT,
+        colours = FEW_COLOURS if name.startswith(FEW_COLOUR_PICTURES) else COLOURS
+        palette = image.convert("RGBA").quantize(colours, method=Image.Quantize.LIBIMAGEQUANT,
                                                  dither=Image.Dither.FLOYDSTEINBERG)
         palette.save(out, "PNG", optimize=True)
         ext, form = ".png", "palette"

@@ -26,12 +26,12 @@ constexpr float EFFECT_LUFS = -16.0f;
 constexpr float CEILING = 0.89f;  // -1 dBFS
 // About 160 kbit/s for the stereo music: the bells stay clear.
 constexpr float MUSIC_QUALITY = 0.5f;
-// The effects in the browser build: about 96 kbit/s for mono, attacks intact
-// to the ear.
-constexpr float WEB_EFFECT_QUALITY = 0.6f;
+// The effects in the browser build: about 64 kbit/s for mono, attacks intact
+// to the ear through a phone's speaker or earphones.
+constexpr float WEB_EFFECT_QUALITY = 0.3f;
 // The music in the browser build, which every player downloads and most hear
-// through a phone's speaker: about 96 kbit/s.
-constexpr float WEB_MUSIC_QUALITY = 0.25f;
+// through a phone's speaker: about 64 kbit/s.
+constexpr float WEB_MUSIC_QUALITY = 0.0f;
 
 struct Sound {
     const char* name;
