@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/assets/asset_cache.h"
-#include "engine/core/heap.h"
 #include "engine/core/frame_parts.h"
+#include "engine/core/heap.h"
 #include "engine/log/log.h"
 
 namespace engine {
