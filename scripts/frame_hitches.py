@@ -4,7 +4,8 @@ a limit after the first frame of their scene (a scene's first frame loads it
 and is left out), and how the worst of the rest compares with the median.
 
 Reads what `WASHDAY_FRAME_LOG=1` prints on standard output with `--frame-stats`:
-`scene NAME` when a scene starts and `frame WALL_MS CPU_MS` for each frame.
+`scene NAME` when a scene starts and `frame WALL_MS CPU_MS [PART MS ...]` for
+each frame.
 
     WASHDAY_FRAME_LOG=1 xvfb-run -a ./play --autoplay 10 --seed 1 --frame-stats > run.log
     scripts/frame_hitches.py run.log [--limit-ms 16]
@@ -29,7 +30,7 @@ def read_frames(lines):
         if len(parts) == 2 and parts[0] == "scene":
             scene = parts[1]
             in_scene = 0
-        elif len(parts) == 3 and parts[0] == "frame":
+        elif len(parts) >= 3 and parts[0] == "frame":  # then the frame's parts
             try:
                 wall, cpu = float(parts[1]), float(parts[2])
             except ValueError:

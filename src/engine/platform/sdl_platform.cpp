@@ -156,6 +156,11 @@ bool SdlPlatform::Init(World& world) {
         render.dynamicResolution.enabled = true;
         render.dynamicResolution.maxPixels = 1.0e6;
         render.multisampleCappedScene = false;
+    } else {
+        // The page spreads a new scene's warm-up over held frames, so the
+        // browser gets its turn; the desktop does it all in the load's frame,
+        // which the player never sees drawn anyway.
+        render.maxFramesHeldForSceneWarmUp = 0;
     }
     world.input.touchSupported = SDL_GetNumTouchDevices() > 0;
     float ddpi = 0;

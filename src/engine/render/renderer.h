@@ -63,6 +63,8 @@ struct RenderSettings {
     // What a newly loaded scene can draw is drawn out of sight over its first
     // frames within the same budget a frame, the last frame staying on screen
     // meanwhile, for at most this many frames (then the rest in one frame).
+    // 0: all of it in the load's own frame (the desktop, where one program
+    // variant can take a software driver 100 ms, which no budget splits).
     int maxFramesHeldForSceneWarmUp = 120;
     // Where there are no background threads (a browser page that is not
     // cross-origin isolated), a frame decodes pictures for at most this long

@@ -327,6 +327,8 @@ void Renderer::WarmUpScene() {
     for (RenderComponent* rc : renderers)
         for (const auto& m : rc->sharedMaterials)
             if (m) warmMaterials_.insert(DrawStateKey(*m));
+    // No holds allowed: all of it in the load's own frame.
+    if (settings.maxFramesHeldForSceneWarmUp <= 0) WarmUpSceneQueue();
 }
 
 void Renderer::QueueWarmDraw(const Material& material, bool meshGeometry,

@@ -161,6 +161,17 @@ TEST_F(SceneWarmUpTest, PastItsHoldTheRestOfTheWarmUpIsDrawnAtOnce) {
     EXPECT_EQ(third.coldDraws, 0);
 }
 
+TEST_F(SceneWarmUpTest, WithoutHoldsTheWholeWarmUpIsDrawnInTheLoadsFrame) {
+    Renderer& renderer = world.GetSystem<Renderer>();
+    renderer.settings.newDrawStateMillisecondsPerFrame = 0.0;
+    renderer.settings.maxFramesHeldForSceneWarmUp = 0;
+    ASSERT_TRUE(world.LoadSceneNow("Play"));
+    const auto& first = Step();
+    EXPECT_FALSE(first.held);
+    EXPECT_EQ(first.warmUpDraws, 0) << "nothing was left for the first frame";
+    EXPECT_EQ(first.coldDraws, 0);
+}
+
 TEST_F(SceneWarmUpTest, TheLoadWarmsInTheTargetsTheSceneIsDrawnIn) {
     // The page caps the scene's pixels: a warm-up that made the frame's
     // targets at the screen's size would have the next frame make them again
