@@ -40,7 +40,7 @@ THREAD_FILES = ("index.html", "mt/washday.js", "mt/washday.wasm", "mt/washday.da
 # Targets for a phone-sized first visit.
 DOWNLOAD_TARGET_MB = 5.0
 TITLE_TARGET_S = 3.0
-FRAME_TARGET_MS = 50.0
+FRAME_TARGET_MS = 33.0
 # The page's frame intervals (animation frame to animation frame) at a
 # phone's pixel ratios; the median at ratio 2 should keep a 60 Hz display's pace.
 INTERVAL_RATIOS = (2, 3)
@@ -277,19 +277,25 @@ def native_visit_lines(width, height):
     return [line for line in run.stdout.splitlines() if line.startswith("visit ")]
 
 
-def page_visit_lines(base, visits, timeout):
+def page_visit_lines(base, visits, timeout, frame_stats=False):
     """The visit lines of ?autoplay=visits&seed=REPEAT_SEED in a fresh browser
-    profile: (lines, summary line, canvas size, console errors)."""
+    profile: (lines, summary line, canvas size, console errors, the
+    frame-stats line when asked for)."""
     with tempfile.TemporaryDirectory(prefix="washday-web-profile-") as profile, \
             Browser(profile) as browser:
-        page = open_page(browser, base + f"?autoplay={visits}&seed={REPEAT_SEED}")
+        page = open_page(browser, base + f"?autoplay={visits}&seed={REPEAT_SEED}"
+                         + ("&frame-stats" if frame_stats else ""))
         page.wait_console(lambda t: t == "scene Title", 30)
         size = page.evaluate("(() => { const c = document.getElementById('canvas'); "
                              "return [c.width, c.height]; })()")
         done = page.wait_console(lambda t: t.startswith("autoplay done:"), timeout)
+        stats = None
+        if frame_stats:
+            line = page.wait_console(lambda t: t.startswith("frame-stats:"), 10)
+            stats = line[2] if line else None
         lines = [t for _, _, t in page.console if t.startswith("visit ")]
         page.collect()
-        return lines, done, size, list(page.errors)
+        return lines, done, size, list(page.errors), stats
 
 
 def repeatable_run(base):
@@ -298,12 +304,12 @@ def repeatable_run(base):
     headless run with the seed and the page's screen size."""
     print(f"the built-in player repeats: ?autoplay={REPEAT_VISITS}&seed={REPEAT_SEED}, "
           "again, and against the native headless run", flush=True)
-    lines, done, size, errors = page_visit_lines(base, REPEAT_VISITS, 1800)
+    lines, done, size, errors, stats = page_visit_lines(base, REPEAT_VISITS, 1800, True)
     check(done is not None and f"{REPEAT_VISITS} visits" in done[2],
           f"the page's run ends ({done[2] if done else 'no summary line'})")
     games = sorted({int(m.group(1)) for m in (re.search(r" game (\d) ", t) for t in lines) if m})
     failed = sum(1 for t in lines if t.endswith(" failed"))
-    again, _, _, more_errors = page_visit_lines(base, 3, 600)
+    again, _, _, more_errors, _ = page_visit_lines(base, 3, 600)
     check(len(again) == 3 and again == lines[:3],
           f"a second run with the seed plays the same visits ({again} against {lines[:3]})")
     check(not errors and not more_errors, "no console errors in the repeated runs"
@@ -320,7 +326,7 @@ def repeatable_run(base):
     check(len(native) == REPEAT_VISITS and lines == native,
           f"the page prints the native headless run's visit lines ({same} of {len(native)} "
           "the same)")
-    return same, len(native), games, failed
+    return same, len(native), games, failed, stats
 
 
 def reload_keeps_level(browser, base, level, page):
@@ -513,12 +519,17 @@ def main():
         print(f"  audio gaps over ?autoplay=5 at pixel ratio {PHONE[2]}: {gaps} ({detail}"
               f"{'' if running else '; the sound never ran'}); target {AUDIO_GAPS_TARGET}: {verdict}")
     if figures.get("repeat"):
-        same, total, games, failed = figures["repeat"]
+        same, total, games, failed, stats = figures["repeat"]
         print(f"  ?autoplay={REPEAT_VISITS}&seed={REPEAT_SEED} in the page met games {games} "
               f"({failed} visits failed); target all five: "
               f"{'met' if games == [1, 2, 3, 4, 5] else 'MISSED'}")
         print(f"  ?autoplay={REPEAT_VISITS}&seed={REPEAT_SEED}: {same} of {total} visit lines as "
               f"the native headless run; target all: {'met' if total and same == total else 'MISSED'}")
+        worst = re.search(r"cpu max ([\d.]+) ms", stats or "")
+        print(f"  CPU worst frame over ?autoplay={REPEAT_VISITS}: "
+              f"{worst.group(1) + ' ms' if worst else 'no frame-stats line'} ({stats}); "
+              f"target {FRAME_TARGET_MS:.0f} ms: "
+              f"{'met' if worst and float(worst.group(1)) <= FRAME_TARGET_MS else 'MISSED'}")
     if "title" in figures:
         t = figures["title"]
         print(f"  title scene ready {t:.2f} s after the page was asked for; "
