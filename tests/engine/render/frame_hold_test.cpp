@@ -20,11 +20,8 @@ using namespace engine;
 class FrameHoldTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine_test::KeepGlLoaded();
-        context = GlContext::CreateHidden(64, 64, GraphicsApi::OpenGL33);
+        context = engine_test::OpenTestContext(world);
         ASSERT_TRUE(context) << "no OpenGL context (Mesa's llvmpipe is expected here)";
-        world.screen.width = 64;
-        world.screen.height = 64;
         world.BeginConstruction();
         auto* cam = world.CreateGameObject("Main Camera");
         cam->tag = "MainCamera";

@@ -10,8 +10,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "engine/core/world.h"
+#include "engine/render/gl_context.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 
@@ -46,6 +48,15 @@ inline void KeepGlLoaded() {
         return true;
     }();
     (void)done;
+}
+
+// A hidden 64 x 64 OpenGL 3.3 context for a test (null where there is none),
+// with the world's screen set to the same size.
+inline std::unique_ptr<engine::GlContext> OpenTestContext(engine::World& world) {
+    KeepGlLoaded();
+    auto context = engine::GlContext::CreateHidden(64, 64, engine::GraphicsApi::OpenGL33);
+    world.screen.width = world.screen.height = 64;
+    return context;
 }
 
 // Steps frames until one is drawn and returns it: frames that keep the last

@@ -25,11 +25,8 @@ constexpr int LIQUID_LAYER = 8;
 class SceneWarmUpTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine_test::KeepGlLoaded();
-        context = GlContext::CreateHidden(64, 64, GraphicsApi::OpenGL33);
+        context = engine_test::OpenTestContext(world);
         ASSERT_TRUE(context) << "no OpenGL context (Mesa's llvmpipe is expected here)";
-        world.screen.width = 64;
-        world.screen.height = 64;
         world.GetSystem<Renderer>();  // before the first load, as at boot
         world.RegisterScene("Play", [this](Scene&) { Build(); });
     }
